@@ -1,0 +1,245 @@
+// The host on a POSIX system: terminfo for the screen, the Linux console's
+// tone or the terminal bell for the speaker, a monotonic clock, and
+// FIONREAD for waiting keys.
+#include <fcntl.h>
+#include <linux/kd.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include <curses.h>
+#include <term.h>
+
+#include "dialog/host.h"
+
+namespace dialog {
+namespace {
+
+// The user's terminal modes while keys are watched; read by the signal
+// handlers, so plain static data.
+struct termios saved_modes;
+volatile sig_atomic_t modes_changed = 0;
+
+constexpr int kModeSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+bool key_pending() {
+  int n = 0;
+  return ::ioctl(0, FIONREAD, &n) == 0 && n > 0;
+}
+
+void set_watch_modes() {
+  struct termios modes = saved_modes;
+  modes.c_lflag &= ~(ICANON | ECHO);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  // TCSANOW, not TCSAFLUSH: a key typed ahead must stay to be seen.
+  ::tcsetattr(0, TCSANOW, &modes);
+}
+
+void give_modes_back() {
+  if (modes_changed) ::tcsetattr(0, TCSANOW, &saved_modes);
+}
+
+// Ends the process by the same signal, with the user's modes back.
+void on_end_signal(int sig) {
+  give_modes_back();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+// Stops with the user's modes back; on continuing in the foreground, the
+// watching modes are set again.
+void on_stop_signal(int) {
+  const int saved_errno = errno;
+  give_modes_back();
+  ::signal(SIGTSTP, SIG_DFL);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  ::raise(SIGTSTP);  // stops here until SIGCONT
+  ::sigprocmask(SIG_BLOCK, &tstp, nullptr);
+  struct sigaction sa = {};
+  sa.sa_handler = on_stop_signal;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(SIGTSTP, &sa, nullptr);
+  if (modes_changed && ::tcgetpgrp(0) == ::getpgrp()) set_watch_modes();
+  errno = saved_errno;
+}
+
+class PosixHost final : public Host {
+ public:
+  PosixHost() : start_(std::chrono::steady_clock::now()) {}
+
+  void outp(std::uint16_t port, std::uint8_t value) override {
+    switch (port) {
+      case 0x43:
+        latch_high_ = false;
+        break;
+      case 0x42:
+        if (latch_high_)
+          divisor_ = static_cast<std::uint16_t>((divisor_ & 0x00FF) | (value << 8));
+        else
+          divisor_ = static_cast<std::uint16_t>((divisor_ & 0xFF00) | value);
+        latch_high_ = !latch_high_;
+        break;
+      case 0x61: {
+        const bool on = (value & 0x03) == 0x03;
+        if (on && !sounding_) tone_on();
+        if (!on && sounding_) tone_off();
+        gate_ = value;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  std::uint8_t inp(std::uint16_t port) override { return port == 0x61 ? gate_ : 0xFF; }
+
+  std::int32_t millis() override {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - start_)
+                        .count();
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
+  }
+
+  void pause(std::int32_t ms) override {
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }
+
+  void screen(int text_colour, int background) override {
+    if (!::isatty(1)) return;
+    int err = 0;
+    // With an error return, a missing or unknown TERM is reported here
+    // instead of ending the program.
+    if (::setupterm(nullptr, 1, &err) != OK) return;
+    const int colours = ::tigetnum("colors");
+    char* setaf = ::tigetstr("setaf");
+    char* setab = ::tigetstr("setab");
+    char* clear = ::tigetstr("clear");
+    char* bold = ::tigetstr("bold");
+    auto usable = [](char* cap) { return cap != nullptr && cap != reinterpret_cast<char*>(-1); };
+    if (colours >= 8 && usable(setaf) && usable(setab) && usable(clear)) {
+      const int fg = terminal_colour(text_colour);
+      const int bg = terminal_colour(background);
+      if (colours >= 16) {
+        ::putp(::tiparm(setab, bg));
+        ::putp(::tiparm(setaf, fg));
+      } else {
+        // Eight colours: the bright half of the palette is the bold one.
+        ::putp(::tiparm(setab, bg & 7));
+        if ((fg & 8) && usable(bold)) ::putp(bold);
+        ::putp(::tiparm(setaf, fg & 7));
+      }
+      ::putp(clear);
+    }
+    ::del_curterm(cur_term);
+    cur_term = nullptr;
+  }
+
+  void watch_keys(std::atomic<bool>* flag) override {
+    unwatch_keys();
+    if (::isatty(0) && ::tcgetattr(0, &saved_modes) == 0) {
+      modes_changed = 1;
+      struct sigaction sa = {};
+      sigemptyset(&sa.sa_mask);
+      sa.sa_handler = on_end_signal;
+      for (int sig : kModeSignals) ::sigaction(sig, &sa, &old_actions_[index(sig)]);
+      sa.sa_handler = on_stop_signal;
+      ::sigaction(SIGTSTP, &sa, &old_tstp_);
+      set_watch_modes();
+    }
+    flag->store(key_pending(), std::memory_order_relaxed);
+    stop_ = false;
+    watcher_ = std::thread([this, flag] {
+      std::unique_lock<std::mutex> lock(mutex_);
+      while (!stop_) {
+        // Often enough that a key stops a search within a few hundredths
+        // of a second, rare enough to cost nothing.
+        wake_.wait_for(lock, std::chrono::milliseconds(10));
+        if (key_pending()) flag->store(true, std::memory_order_relaxed);
+      }
+    });
+  }
+
+  void unwatch_keys() override {
+    if (watcher_.joinable()) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+      }
+      wake_.notify_all();
+      watcher_.join();
+    }
+    if (modes_changed) {
+      give_modes_back();
+      modes_changed = 0;
+      for (int sig : kModeSignals) ::sigaction(sig, &old_actions_[index(sig)], nullptr);
+      ::sigaction(SIGTSTP, &old_tstp_, nullptr);
+    }
+  }
+
+ private:
+  static int index(int sig) {
+    for (int i = 0; i < 4; ++i)
+      if (kModeSignals[i] == sig) return i;
+    return 0;
+  }
+
+  void tone_on() {
+    sounding_ = true;
+    console_tone_ = false;
+    if (!::isatty(1)) return;  // redirected output gets the dialogue only
+    // The Linux console sounds the timer divisor itself; elsewhere the
+    // terminal's bell stands for the tone, in its place among the messages.
+    if (::ioctl(1, KIOCSOUND, static_cast<unsigned long>(divisor_)) == 0) {
+      console_tone_ = true;
+      return;
+    }
+    std::fflush(stdout);
+    const char bel = '\a';
+    ssize_t ignored = ::write(1, &bel, 1);
+    (void)ignored;
+  }
+
+  void tone_off() {
+    sounding_ = false;
+    if (console_tone_) ::ioctl(1, KIOCSOUND, 0UL);
+    console_tone_ = false;
+  }
+
+  std::chrono::steady_clock::time_point start_;
+  std::uint16_t divisor_ = 0;
+  bool latch_high_ = false;
+  std::uint8_t gate_ = 0;
+  bool sounding_ = false;
+  bool console_tone_ = false;
+
+  std::thread watcher_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;
+  struct sigaction old_actions_[4] = {};
+  struct sigaction old_tstp_ = {};
+};
+
+}  // namespace
+
+Host& posix_host() {
+  // Never destroyed: the orderly end may run from anywhere, and the host
+  // must still be there to give the terminal back.
+  static PosixHost* h = new PosixHost;
+  return *h;
+}
+
+}  // namespace dialog

@@ -1,0 +1,79 @@
+// Test helpers: standard output captured to a text, file descriptor 0 fed
+// from a pipe.
+#ifndef DIALOG_TESTING_H_
+#define DIALOG_TESTING_H_
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+namespace dialog::testing {
+
+// Captures everything written to standard output while it lives.
+class CaptureStdout {
+ public:
+  CaptureStdout() {
+    std::fflush(stdout);
+    saved_ = ::dup(1);
+    file_ = std::tmpfile();
+    ::dup2(::fileno(file_), 1);
+  }
+  ~CaptureStdout() {
+    restore();
+    std::fclose(file_);
+  }
+  // Everything written so far; ends the capture.
+  std::string text() {
+    restore();
+    std::string out;
+    std::rewind(file_);
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, file_)) > 0;) out.append(buf, n);
+    return out;
+  }
+
+ private:
+  void restore() {
+    if (saved_ < 0) return;
+    std::fflush(stdout);
+    ::dup2(saved_, 1);
+    ::close(saved_);
+    saved_ = -1;
+  }
+  int saved_;
+  std::FILE* file_;
+};
+
+// Makes file descriptor 0 a pipe holding `input` (then end of input) while
+// it lives.  rest() reads what is still unread.
+class FeedStdin {
+ public:
+  explicit FeedStdin(const std::string& input) {
+    saved_ = ::dup(0);
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    ssize_t written = ::write(fds[1], input.data(), input.size());
+    (void)written;
+    ::close(fds[1]);
+    ::dup2(fds[0], 0);
+    ::close(fds[0]);
+  }
+  ~FeedStdin() {
+    ::dup2(saved_, 0);
+    ::close(saved_);
+  }
+  std::string rest() {
+    std::string out;
+    char buf[256];
+    for (ssize_t n; (n = ::read(0, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+    return out;
+  }
+
+ private:
+  int saved_;
+};
+
+}  // namespace dialog::testing
+
+#endif  // DIALOG_TESTING_H_
