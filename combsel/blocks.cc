@@ -1,0 +1,150 @@
+#include "combsel/blocks.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "dialog/dialog.h"
+
+namespace combsel {
+
+double blklen[kMaxBlocks];
+std::int16_t nblk;
+double blktot;
+int nleft;
+
+namespace {
+
+constexpr const char* kFileName = "SPACEBLK.DAT";
+constexpr int kPiece = 80;  // a longer line is read as several pieces
+constexpr int kEndOfFile = 0x1A;  // Ctrl-Z
+
+// Exactly these six; no locale's idea of white space, so bytes from 80h up
+// are text.
+bool is_white(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
+bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// Reads up to and including the next line feed, at most 80 characters.  A
+// carriage return right before a line feed is dropped; Ctrl-Z ends the file.
+// Returns false when nothing is left.
+bool read_piece(std::FILE* file, char* piece, bool* ended) {
+  int n = 0;
+  while (n < kPiece && !*ended) {
+    int ch = std::getc(file);
+    if (ch == EOF || ch == kEndOfFile) {
+      *ended = true;
+      break;
+    }
+    if (ch == '\r') {
+      const int next = std::getc(file);
+      if (next == '\n')
+        ch = '\n';
+      else if (next != EOF)
+        std::ungetc(next, file);
+    }
+    piece[n++] = static_cast<char>(ch);
+    if (ch == '\n') break;
+  }
+  piece[n] = '\0';
+  return n > 0;
+}
+
+// Sorts longest first by adjacent exchange; equal lengths keep their order.
+void sort_blocks() {
+  bool swapped;
+  do {
+    swapped = false;
+    for (int i = 0; i < nblk - 1; ++i) {
+      if (blklen[i] < blklen[i + 1]) {
+        const double t = blklen[i];
+        blklen[i] = blklen[i + 1];
+        blklen[i + 1] = t;
+        swapped = true;
+      }
+    }
+  } while (swapped);
+}
+
+}  // namespace
+
+char* trim(char* text) {
+  std::size_t len = std::strlen(text);
+  while (len > 0 && is_white(text[len - 1])) --len;
+  text[len] = '\0';
+  while (is_white(*text)) ++text;
+  return text;
+}
+
+double length_of(const char* text) {
+  const char* p = text;
+  if (*p == '+' || *p == '-') ++p;
+  const char* digits = p;
+  while (is_digit(*p)) ++p;
+  bool any = p > digits;
+  if (*p == '.') {
+    ++p;
+    const char* decimals = p;
+    while (is_digit(*p)) ++p;
+    any = any || p > decimals;
+  }
+  if (!any) return 0.0;
+  if (*p == 'e' || *p == 'E') {
+    const char* q = p + 1;
+    if (*q == '+' || *q == '-') ++q;
+    if (is_digit(*q)) {
+      while (is_digit(*q)) ++q;
+      p = q;
+    }
+  }
+  // Only the checked prefix reaches the standard conversion.
+  char number[kPiece + 1];
+  const std::size_t n = static_cast<std::size_t>(p - text);
+  std::memcpy(number, text, n);
+  number[n] = '\0';
+  return std::strtod(number, nullptr);
+}
+
+void read_blocks(std::FILE* file) {
+  nblk = 0;
+  nleft = 0;
+  char piece[kPiece + 1];
+  bool ended = false;
+  while (read_piece(file, piece, &ended)) {
+    char* text = trim(piece);
+    if (std::strstr(text, "ENDOFDATA")) break;
+    if (*text == '\0' || *text == ';') continue;
+    if (char* comment = std::strchr(text, ';')) *comment = '\0';
+    const double length = length_of(trim(text));
+    if (nblk < kMaxBlocks)
+      blklen[nblk++] = length;
+    else
+      ++nleft;
+  }
+  sort_blocks();
+}
+
+bool rdblk() {
+  std::FILE* file = std::fopen(kFileName, "r");
+  if (!file) {
+    std::printf("FAILED TO OPEN BLOCK DATA FILE: %s", kFileName);
+    dialog::beep(440, 100);
+    return true;
+  }
+  read_blocks(file);
+  std::fclose(file);
+  return false;
+}
+
+void report() {
+  std::puts("SPACEBLOCK SELECTION UTILITY\n");
+  std::printf("number of blocks read from data file = %d\n", nblk);
+  blktot = 0.0;
+  for (int i = 0; i < nblk; ++i) blktot += blklen[i];
+  std::printf("total length of all blocks = %.4lf\n", blktot);
+  std::printf("largest  block = %.4lf\n", nblk > 0 ? blklen[0] : 0.0);
+  std::printf("smallest block = %.4lf\n", nblk > 0 ? blklen[nblk - 1] : 0.0);
+  if (nleft > 0)
+    std::printf("block lines left out, the table being full at %d = %d\n", kMaxBlocks, nleft);
+  std::printf("\n");
+}
+
+}  // namespace combsel

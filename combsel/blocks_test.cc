@@ -1,0 +1,94 @@
+#include "combsel/blocks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace combsel {
+namespace {
+
+std::vector<double> read(const std::string& text) {
+  std::FILE* f = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+  if (text.empty()) f = std::tmpfile();
+  read_blocks(f);
+  std::fclose(f);
+  return std::vector<double>(blklen, blklen + nblk);
+}
+
+TEST(Trim, CutsBothEnds) {
+  struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"  0.3 \t\r\n", "0.3"}, {"", ""}, {" \t\v\f\r\n", ""}, {"a b", "a b"},
+      {"\xA0" "1\xA0", "\xA0" "1\xA0"},  // bytes from 80h are not white space
+  };
+  for (const auto& c : cases) {
+    char buf[64];
+    std::strcpy(buf, c.in);
+    EXPECT_STREQ(trim(buf), c.out) << c.in;
+  }
+}
+
+TEST(LengthOf, PlainDecimalOnly) {
+  struct {
+    const char* text;
+    double length;
+  } cases[] = {
+      {"0.3", 0.3},    {"0.125 in", 0.125}, {"abc", 0.0},   {"-0.2", -0.2},
+      {"+4", 4.0},     {".5", 0.5},         {"5.", 5.0},    {"1e-3", 0.001},
+      {"2E2x", 200.0}, {"3e", 3.0},         {"3e+", 3.0},   {".", 0.0},
+      {"-", 0.0},      {"nan", 0.0},        {"inf", 0.0},   {"infinity", 0.0},
+      {"0x10", 0.0},   {"1,5", 1.0},        {"", 0.0},      {"\xB5" "1", 0.0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(length_of(c.text), c.length) << c.text;
+}
+
+TEST(ReadBlocks, LineKindsAndSorting) {
+  EXPECT_EQ(read("0.1\n0.5\n  0.3 ; worn\n0.2"), (std::vector<double>{0.5, 0.3, 0.2, 0.1}));
+  EXPECT_EQ(read("; a comment\n\n   \t\n0.4\n"), (std::vector<double>{0.4}));
+  EXPECT_EQ(read("0.1\n; ENDOFDATA\n0.2\n"), (std::vector<double>{0.1}));
+  EXPECT_EQ(read("0.1\n0.5 ENDOFDATA\n0.2\n"), (std::vector<double>{0.1}));
+  EXPECT_EQ(read("endofdata\n0.1\n"), (std::vector<double>{0.1, 0.0}));
+  EXPECT_EQ(read("ENDOFDATA\n0.1\n"), (std::vector<double>{}));
+  EXPECT_EQ(read(""), (std::vector<double>{}));
+  EXPECT_EQ(read("abc\n\xB5\n0.2\n"), (std::vector<double>{0.2, 0.0, 0.0}));
+  EXPECT_EQ(read("0.1\n0.1\n-0.2\n0.05\n"), (std::vector<double>{0.1, 0.1, 0.05, -0.2}));
+}
+
+TEST(ReadBlocks, LineEndsAndEndOfFile) {
+  EXPECT_EQ(read("0.1\r\n0.2\r\n"), (std::vector<double>{0.2, 0.1}));
+  // A carriage return elsewhere is white space.
+  EXPECT_EQ(read("0.1\r0.2\n"), (std::vector<double>{0.1}));
+  EXPECT_EQ(read("0.25\n\x1A" "0.5\n"), (std::vector<double>{0.25}));
+  EXPECT_EQ(read("0.25\x1A" "0.5\n"), (std::vector<double>{0.25}));
+  EXPECT_EQ(read("0.3\n0.2"), (std::vector<double>{0.3, 0.2}));
+}
+
+TEST(ReadBlocks, LongLinesAreReadInPiecesOf80) {
+  // Exactly 80 characters, then the lone line feed: one block.
+  EXPECT_EQ(read(std::string(79, ' ') + "7\n"), (std::vector<double>{7.0}));
+  // A 100-character comment: its last 20 characters are a line of their own.
+  EXPECT_EQ(read(";" + std::string(79, '-') + "   1.5" + std::string(14, ' ') + "\n"),
+            (std::vector<double>{1.5}));
+  EXPECT_EQ(read(";" + std::string(79, '-') + "      ; tail      \n0.2\n"), (std::vector<double>{0.2}));
+  EXPECT_EQ(read(";" + std::string(79, '-') + " ENDOFDATA\n0.2\n"), (std::vector<double>{}));
+  // A number that straddles the 80th character is cut in two.
+  EXPECT_EQ(read(std::string(78, ' ') + "1234\n"), (std::vector<double>{34.0, 12.0}));
+}
+
+TEST(ReadBlocks, TheTableHolds500) {
+  std::string text;
+  for (int i = 1; i <= 503; ++i) text += std::to_string(i) + "\n";
+  text += "; comment\nENDOFDATA\n9999\n";
+  const std::vector<double> got = read(text);
+  ASSERT_EQ(got.size(), 500u);
+  EXPECT_EQ(got.front(), 500.0);
+  EXPECT_EQ(got.back(), 1.0);
+  EXPECT_EQ(nleft, 3);
+}
+
+}  // namespace
+}  // namespace combsel

@@ -1,0 +1,82 @@
+"""Runs the built programs for the end-to-end tests."""
+import fcntl
+import os
+import pty
+import termios
+import subprocess
+import tempfile
+
+
+def run(program, stdin=b"", inventory=None, env=None, cwd=None):
+    """Runs `program` with `stdin` on a pipe (all written, then closed) and
+    standard output redirected; returns (exit code, output bytes)."""
+    with tempfile.TemporaryDirectory() as tmp:
+        if inventory is not None:
+            with open(os.path.join(tmp, "SPACEBLK.DAT"), "wb") as f:
+                f.write(inventory.encode("latin-1") if isinstance(inventory, str) else inventory)
+        read_end, write_end = os.pipe()
+        os.write(write_end, stdin)
+        os.close(write_end)
+        try:
+            proc = subprocess.run([program], stdin=read_end, stdout=subprocess.PIPE,
+                                  cwd=cwd or tmp, env=env, timeout=120)
+        finally:
+            os.close(read_end)
+        return proc.returncode, proc.stdout
+
+
+def term_env(term):
+    env = dict(os.environ)
+    env.pop("TERM", None)
+    if term is not None:
+        env["TERM"] = term
+    return env
+
+
+def _take_terminal():
+    """Makes standard input the controlling terminal of the new session, as a
+    shell would, so that foreground checks and job control work."""
+    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+
+class Pty:
+    """A program on a pseudo-terminal: its standard input, output and error
+    are the terminal's slave side; the test holds both sides."""
+
+    def __init__(self, argv, term="xterm-256color", cwd=None, typed=b""):
+        self.master, self.slave = pty.openpty()
+        self.before = termios.tcgetattr(self.slave)  # the user's modes
+        if typed:
+            os.write(self.master, typed)
+        self.proc = subprocess.Popen(argv, stdin=self.slave, stdout=self.slave,
+                                     stderr=self.slave, cwd=cwd, env=term_env(term),
+                                     start_new_session=True, preexec_fn=_take_terminal)
+        self.out = b""
+
+    def type(self, data):
+        os.write(self.master, data)
+
+    def read_until(self, marker, timeout=20):
+        import select
+        import time
+        end = time.time() + timeout
+        while marker not in self.out and time.time() < end:
+            ready, _, _ = select.select([self.master], [], [], 0.1)
+            if ready:
+                try:
+                    self.out += os.read(self.master, 4096)
+                except OSError:
+                    break
+        return marker in self.out
+
+    def wait(self, timeout=20):
+        code = self.proc.wait(timeout=timeout)
+        self.read_until(b"\0never\0", timeout=0.3)
+        return code
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        os.close(self.master)
+        os.close(self.slave)
