@@ -1,4 +1,4 @@
 // combsel: which blocks of the inventory make up a required spacer size.
 #include "combsel/run.h"
 
-int main() { combsel::run(combsel::literal_search); }
+int main() { combsel::run(combsel::fast_search); }

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
+
 #include <string>
 #include <vector>
 
@@ -50,6 +55,90 @@ TEST(LiteralSearch, AKeyStopsTheFirstPass) {
   passes.clear();
   EXPECT_EQ(literal_search(table, 2, 0.6, record, key).kind, Outcome::kStopped);
   EXPECT_EQ(passes, "1");
+}
+
+}  // namespace
+}  // namespace combsel
+
+namespace combsel {
+namespace {
+
+TEST(FastSearch, WorkedCases) {
+  for (const auto& c : kCases) {
+    passes.clear();
+    const int n = c.table.size() == 1 && c.table[0] == 0.0 && c.size == 0.0 ? 0 : static_cast<int>(c.table.size());
+    const Outcome out = fast_search(c.table.data(), n, c.size, record, no_key);
+    EXPECT_EQ(out.kind, c.ix.empty() ? Outcome::kNone : Outcome::kFound) << c.size;
+    EXPECT_EQ(std::vector<int>(out.ix, out.ix + out.k), c.ix) << c.size;
+    EXPECT_EQ(passes, c.passes) << c.size;
+  }
+}
+
+TEST(FastSearch, AKeyStopsTheFirstPass) {
+  const double table[] = {0.5, 0.1};
+  passes.clear();
+  EXPECT_EQ(fast_search(table, 2, 0.6, record, key).kind, Outcome::kStopped);
+  EXPECT_EQ(passes, "1");
+}
+
+// Lengths as a workshop has them, and some that are not: duplicates, five
+// and six decimals, a few negative lengths, one far too long.
+std::vector<double> random_table(std::mt19937& rng) {
+  std::uniform_int_distribution<int> count(1, 20), kind(0, 19), ten_thousandths(1, 50000);
+  std::vector<double> t(count(rng) <= 16 ? std::uniform_int_distribution<int>(1, 12)(rng) : count(rng));
+  for (double& x : t) {
+    const int k = kind(rng);
+    if (k < 12) {
+      x = ten_thousandths(rng) * 0.0001;
+    } else if (k < 14) {
+      x = std::uniform_int_distribution<int>(1, 5000000)(rng) * 0.000001;
+    } else if (k < 15) {
+      x = std::uniform_int_distribution<int>(1, 500000)(rng) * 0.00001;
+    } else if (k < 16) {
+      x = -std::uniform_int_distribution<int>(1, 20000)(rng) * 0.0001;
+    } else if (k < 17) {
+      x = 0.0;
+    } else {
+      x = t[std::uniform_int_distribution<std::size_t>(0, t.size() - 1)(rng)];  // a duplicate
+    }
+  }
+  std::sort(t.begin(), t.end(), std::greater<double>());
+  return t;
+}
+
+double random_size(std::mt19937& rng, const std::vector<double>& t) {
+  const int how = std::uniform_int_distribution<int>(0, 9)(rng);
+  if (how == 0) return std::uniform_int_distribution<int>(-100, 200000)(rng) * 0.0001;
+  std::vector<int> ix(t.size());
+  for (std::size_t i = 0; i < ix.size(); ++i) ix[i] = static_cast<int>(i);
+  std::shuffle(ix.begin(), ix.end(), rng);
+  const int k = std::min<int>(std::uniform_int_distribution<int>(1, 6)(rng), static_cast<int>(t.size()));
+  double size = 0;
+  for (int i = 0; i < k; ++i) size += t[ix[i]];
+  if (how == 1) size += 0.0001;
+  if (how == 2) size -= 0.0001;
+  if (how < 8) size = std::floor(size * 10000.0 + 0.5) * 0.0001;  // as combsel rounds
+  return size;
+}
+
+TEST(FastSearch, AgreesWithTheReferenceOnRandomTables) {
+  std::mt19937 rng(20261212);
+  int found = 0;
+  for (int round = 0; round < 3000; ++round) {
+    const std::vector<double> t = random_table(rng);
+    const double size = random_size(rng, t);
+    passes.clear();
+    const Outcome want = literal_search(t.data(), static_cast<int>(t.size()), size, record, no_key);
+    const std::string want_passes = passes;
+    passes.clear();
+    const Outcome got = fast_search(t.data(), static_cast<int>(t.size()), size, record, no_key);
+    ASSERT_EQ(got.kind, want.kind) << "round " << round << " size " << size;
+    ASSERT_EQ(std::vector<int>(got.ix, got.ix + got.k), std::vector<int>(want.ix, want.ix + want.k))
+        << "round " << round << " size " << size;
+    ASSERT_EQ(passes, want_passes) << "round " << round;
+    found += want.kind == Outcome::kFound;
+  }
+  EXPECT_GT(found, 1000);  // the cases exercise matches, not only misses
 }
 
 }  // namespace

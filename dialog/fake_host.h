@@ -30,7 +30,7 @@ class FakeHost : public Host {
   }
   std::int32_t millis() override {
     const std::int32_t t = now;
-    now += step;
+    now = static_cast<std::int32_t>(static_cast<std::uint32_t>(now) + static_cast<std::uint32_t>(step));
     events.push_back("clock " + std::to_string(t));
     return t;
   }
