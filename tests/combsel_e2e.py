@@ -126,6 +126,18 @@ class Transcripts(unittest.TestCase):
         self.check(inch81, b"0.3502\n", head + PROMPT + trying(2)
                    + found(b"0.2500", b"0.1002", total=b"0.3502"))
 
+    def test_every_sample_inventory_reads_whole(self):
+        cases = [("INCH81.DAT", 81, b"26.5295", b"4.0000", b"0.0500"),
+                 ("INCH81W.DAT", 83, b"26.6295", b"4.0000", b"0.0500"),
+                 ("METRIC87.DAT", 87, b"715.2950", b"100.0000", b"0.5000"),
+                 ("METRIC103.DAT", 103, b"924.7550", b"100.0000", b"0.5000"),
+                 ("METRIC112.DAT", 112, b"933.7955", b"100.0000", b"0.5000")]
+        for name, n, total, largest, smallest in cases:
+            with self.subTest(inventory=name):
+                with open(os.path.join(INVENTORIES, name), "rb") as f:
+                    code, out = run(COMBSEL, b"-1\n", f.read())
+                self.assertEqual(out, report(n, total, largest, smallest) + PROMPT + SMALLER)
+
 
 class OnATerminal(unittest.TestCase):
     def test_yellow_on_green_before_the_dialogue_and_modes_kept(self):
