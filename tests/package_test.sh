@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and builds the Debian package,
+# then runs both programs from each.
+#   package_test.sh BUILD_DIR
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+check_tree() {  # root: the programs, pages and inventories are there and run
+  local root=$1 share=$2
+  for f in bin/combsel bin/gage81 share/man/man1/combsel.1 share/man/man1/gage81.1; do
+    [ -e "$root/$f" ] || { echo "missing $f under $root"; exit 1; }
+  done
+  local n
+  n=$(ls "$root/$share"/*.DAT | wc -l)
+  [ "$n" -eq 5 ] || { echo "expected 5 inventories under $root/$share, found $n"; exit 1; }
+  mkdir -p "$work/run"
+  cp "$root/$share/INCH81.DAT" "$work/run/SPACEBLK.DAT"
+  local out
+  out=$(cd "$work/run" && printf '0.6\n' | "$root/bin/combsel")
+  grep -q "^number of blocks read from data file = 81$" <<<"$out" || { echo "combsel: $out"; exit 1; }
+  grep -q "^TOTAL LENGTH = 0.6000$" <<<"$out" || { echo "combsel: $out"; exit 1; }
+  out=$(printf '\n' | "$root/bin/gage81")
+  grep -q "^block = 3.0000  remainder = -0.0000$" <<<"$out" || { echo "gage81: $out"; exit 1; }
+}
+
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+check_tree "$work/prefix" share/spaceblk/inventories
+
+(cd "$build" && cpack -G DEB -B "$work/pkg" >/dev/null)
+deb=$(ls "$work"/pkg/*.deb)
+case $(basename "$deb") in spaceblk_1.0.0_*.deb) ;; *) echo "unexpected name $deb"; exit 1 ;; esac
+info=$(dpkg-deb --info "$deb")
+grep -q "^ Package: spaceblk$" <<<"$info" || { echo "$info"; exit 1; }
+grep -q "^ Depends: .*libtinfo" <<<"$info" || { echo "no run-time dependencies: $info"; exit 1; }
+dpkg-deb -x "$deb" "$work/deb"
+check_tree "$work/deb/usr" share/spaceblk/inventories
+echo "install and package ok"
