@@ -234,7 +234,7 @@ Outcome fast_search(const double* len, int n, double size, PassHook pass, KeyTes
       return out;
     }
   }
-  return out;
+  return Outcome{};  // none, with nothing left of the partial arrangements
 }
 
 }  // namespace combsel

@@ -81,6 +81,15 @@ TEST(FastSearch, AKeyStopsTheFirstPass) {
   EXPECT_EQ(passes, "1");
 }
 
+TEST(FastSearch, NoneCarriesNoIndices) {
+  // Found by fuzzing: partial arrangements of a search that met nothing
+  // were left in the outcome.
+  const double table[] = {555555555555555.0, 0.0, 0.0};
+  const Outcome out = fast_search(table, 3, 555555555555555.06, record, no_key);
+  EXPECT_EQ(out.kind, Outcome::kNone);
+  EXPECT_EQ(std::vector<int>(out.ix, out.ix + kSlots), std::vector<int>(kSlots, 0));
+}
+
 // Lengths as a workshop has them, and some that are not: duplicates, five
 // and six decimals, a few negative lengths, one far too long.
 std::vector<double> random_table(std::mt19937& rng) {
@@ -136,6 +145,8 @@ TEST(FastSearch, AgreesWithTheReferenceOnRandomTables) {
     ASSERT_EQ(std::vector<int>(got.ix, got.ix + got.k), std::vector<int>(want.ix, want.ix + want.k))
         << "round " << round << " size " << size;
     ASSERT_EQ(passes, want_passes) << "round " << round;
+    ASSERT_EQ(std::vector<int>(got.ix, got.ix + kSlots), std::vector<int>(want.ix, want.ix + kSlots))
+        << "round " << round;
     found += want.kind == Outcome::kFound;
   }
   EXPECT_GT(found, 1000);  // the cases exercise matches, not only misses

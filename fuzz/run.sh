@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the fuzzers with clang and runs each for FUZZ_SECONDS (default 60)
+# from its seed corpus.  A crash leaves its input in fuzz/findings/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+secs=${FUZZ_SECONDS:-60}
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+  -DSPACEBLK_FUZZ=ON -DCMAKE_CXX_FLAGS="$flags" >/dev/null
+cmake --build build-fuzz -j --target inventory_fuzz answer_fuzz display_fuzz >/dev/null
+mkdir -p fuzz/findings
+for name in inventory answer display; do
+  corpus=$(mktemp -d)
+  cp fuzz/corpus/$name/* "$corpus"/
+  echo "fuzzing $name for ${secs}s"
+  build-fuzz/fuzz/${name}_fuzz -max_total_time="$secs" -max_len=4096 -timeout=10 \
+    -artifact_prefix=fuzz/findings/${name}- -print_final_stats=1 "$corpus" 2>&1 | tail -n 3
+  rm -rf "$corpus"
+done
