@@ -42,7 +42,7 @@ class Searcher {
   Searcher(const double* len, int n, double size, KeyTest key)
       : len_(len), n_(n), size_(size), key_(key) {}
 
-  // Prepares the sorted lengths and pair sums.  False when the lengths are
+  // Prepares the sorted lengths.  False when the lengths are
   // too large for the bounds to be trusted (sums near the double range).
   bool prepare() {
     double maxabs = std::fabs(size_);
@@ -57,14 +57,6 @@ class Searcher {
     // covers their rounding many times over.
     margin_ = 1e-12 + 1e-14 * 6 * maxabs;
     std::sort(singles, singles + nsingles, [](const Single& a, const Single& b) { return a.v < b.v; });
-    npairs = 0;
-    for (int a = 0; a < nsingles; ++a)
-      for (int b = a + 1; b < nsingles; ++b)
-        pairs[npairs++] = {singles[a].v + singles[b].v, singles[a].i, singles[b].i};
-    std::sort(pairs, pairs + npairs, [](const Pair& a, const Pair& b) { return a.v < b.v; });
-    nvalues = 0;
-    for (int p = 0; p < npairs; ++p)
-      if (nvalues == 0 || pairs[p].v != pair_values[nvalues - 1]) pair_values[nvalues++] = pairs[p].v;
     low_sum[0] = high_sum[0] = 0;
     for (int c = 1; c <= kmax; ++c) {
       low_sum[c] = c <= nsingles ? low_sum[c - 1] + singles[c - 1].v : HUGE_VAL;
@@ -73,12 +65,30 @@ class Searcher {
     return true;
   }
 
+  // The sorted pair sums, wanted from the pass for three blocks on: the
+  // passes for one and two blocks are cheap without them.
+  void prepare_pairs() {
+    if (pairs_ready_) return;
+    pairs_ready_ = true;
+    npairs = 0;
+    for (int a = 0; a < nsingles; ++a)
+      for (int b = a + 1; b < nsingles; ++b)
+        pairs[npairs++] = {singles[a].v + singles[b].v, singles[a].i, singles[b].i};
+    std::sort(pairs, pairs + npairs, [](const Pair& a, const Pair& b) { return a.v < b.v; });
+    nvalues = 0;
+    for (int p = 0; p < npairs; ++p)
+      if (nvalues == 0 || pairs[p].v != pair_values[nvalues - 1]) pair_values[nvalues++] = pairs[p].v;
+  }
+
   // The first match of k blocks, in the reference order.
   Outcome::Kind pass(int k, Outcome* out) {
     k_ = k;
     out_ = out;
     for (int i = 0; i < n_; ++i) used_[i] = false;
-    if (!feasible(k, size_)) return stopped_ ? Outcome::kStopped : Outcome::kNone;
+    if (k >= 3) {
+      prepare_pairs();
+      if (!feasible(k, size_)) return stopped_ ? Outcome::kStopped : Outcome::kNone;
+    }
     return walk(0, 0.0);
   }
 
@@ -204,6 +214,7 @@ class Searcher {
   int k_ = 0;
   Outcome* out_ = nullptr;
   bool stopped_ = false;
+  bool pairs_ready_ = false;
   bool used_[kMaxTable] = {};
 };
 
