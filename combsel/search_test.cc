@@ -20,65 +20,51 @@ bool key() { return true; }
 
 struct Case {
   std::vector<double> table;  // longest first, as the reader leaves it
+  int n;                      // blocks in use; the empty table still has entry 0
   double size;
   std::vector<int> ix;        // indices met, in order; empty for none
   const char* passes;
 };
 
 const Case kCases[] = {
-    {{0.5, 0.3, 0.2, 0.1}, 0.6, {0, 3}, "12"},
-    {{0.5, 0.4, 0.3, 0.2, 0.1}, 0.7, {0, 3}, "12"},
-    {{0.1, 0.1, 0.05}, 0.2, {0, 1}, "12"},
-    {{0.5, -0.2}, 0.3, {1, 0}, "12"},       // the cut passes over (0, 1)
-    {{0.5, 0.3, 0.3}, 0.3, {1}, "1"},        // the first such entry
-    {{1, 1, 1, 1, 1, 1}, 6.0, {}, "12345"},  // six blocks are too many
-    {{1, 1, 1, 1, 1}, 5.0, {0, 1, 2, 3, 4}, "12345"},
-    {{0.4, 0.3}, 0.2, {}, "12345"},         // more passes than blocks
-    {{0.0}, 0.0, {0}, "1"},                  // the empty table's entry 0
-    {{0.30000002}, 0.3, {}, "12345"},       // 2e-8 is not within the tolerance
-    {{0.300000005}, 0.3, {0}, "1"},
+    {{0.5, 0.3, 0.2, 0.1}, 4, 0.6, {0, 3}, "12"},
+    {{0.5, 0.4, 0.3, 0.2, 0.1}, 5, 0.7, {0, 3}, "12"},
+    {{0.1, 0.1, 0.05}, 3, 0.2, {0, 1}, "12"},
+    {{0.5, -0.2}, 2, 0.3, {1, 0}, "12"},        // the cut passes over (0, 1)
+    {{0.5, 0.3, 0.3}, 3, 0.3, {1}, "1"},         // the first such entry
+    {{1, 1, 1, 1, 1, 1}, 6, 6.0, {}, "12345"},   // six blocks are too many
+    {{1, 1, 1, 1, 1}, 5, 5.0, {0, 1, 2, 3, 4}, "12345"},
+    {{0.4, 0.3}, 2, 0.2, {}, "12345"},          // more passes than blocks
+    {{0.0}, 0, 0.0, {0}, "1"},                   // the empty table's entry 0
+    {{0.30000002}, 1, 0.3, {}, "12345"},        // 2e-8 is not within the tolerance
+    {{0.300000005}, 1, 0.3, {0}, "1"},
 };
 
-TEST(LiteralSearch, WorkedCases) {
-  for (const auto& c : kCases) {
-    passes.clear();
-    const int n = c.table.size() == 1 && c.table[0] == 0.0 && c.size == 0.0 ? 0 : static_cast<int>(c.table.size());
-    const Outcome out = literal_search(c.table.data(), n, c.size, record, no_key);
-    EXPECT_EQ(out.kind, c.ix.empty() ? Outcome::kNone : Outcome::kFound) << c.size;
-    EXPECT_EQ(std::vector<int>(out.ix, out.ix + out.k), c.ix) << c.size;
-    EXPECT_EQ(passes, c.passes) << c.size;
+struct Named {
+  const char* name;
+  Outcome (*search)(const double*, int, double, PassHook, KeyTest);
+};
+const Named kSearches[] = {{"literal", literal_search}, {"fast", fast_search}};
+
+TEST(Search, WorkedCases) {
+  for (const auto& s : kSearches) {
+    for (const auto& c : kCases) {
+      passes.clear();
+      const Outcome out = s.search(c.table.data(), c.n, c.size, record, no_key);
+      EXPECT_EQ(out.kind, c.ix.empty() ? Outcome::kNone : Outcome::kFound) << s.name << " " << c.size;
+      EXPECT_EQ(std::vector<int>(out.ix, out.ix + out.k), c.ix) << s.name << " " << c.size;
+      EXPECT_EQ(passes, c.passes) << s.name << " " << c.size;
+    }
   }
 }
 
-TEST(LiteralSearch, AKeyStopsTheFirstPass) {
+TEST(Search, AKeyStopsTheFirstPass) {
   const double table[] = {0.5, 0.1};
-  passes.clear();
-  EXPECT_EQ(literal_search(table, 2, 0.6, record, key).kind, Outcome::kStopped);
-  EXPECT_EQ(passes, "1");
-}
-
-}  // namespace
-}  // namespace combsel
-
-namespace combsel {
-namespace {
-
-TEST(FastSearch, WorkedCases) {
-  for (const auto& c : kCases) {
+  for (const auto& s : kSearches) {
     passes.clear();
-    const int n = c.table.size() == 1 && c.table[0] == 0.0 && c.size == 0.0 ? 0 : static_cast<int>(c.table.size());
-    const Outcome out = fast_search(c.table.data(), n, c.size, record, no_key);
-    EXPECT_EQ(out.kind, c.ix.empty() ? Outcome::kNone : Outcome::kFound) << c.size;
-    EXPECT_EQ(std::vector<int>(out.ix, out.ix + out.k), c.ix) << c.size;
-    EXPECT_EQ(passes, c.passes) << c.size;
+    EXPECT_EQ(s.search(table, 2, 0.6, record, key).kind, Outcome::kStopped) << s.name;
+    EXPECT_EQ(passes, "1") << s.name;
   }
-}
-
-TEST(FastSearch, AKeyStopsTheFirstPass) {
-  const double table[] = {0.5, 0.1};
-  passes.clear();
-  EXPECT_EQ(fast_search(table, 2, 0.6, record, key).kind, Outcome::kStopped);
-  EXPECT_EQ(passes, "1");
 }
 
 TEST(FastSearch, NoneCarriesNoIndices) {

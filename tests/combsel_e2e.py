@@ -139,45 +139,41 @@ class Transcripts(unittest.TestCase):
                 self.assertEqual(out, report(n, total, largest, smallest) + PROMPT + SMALLER)
 
 
-class OnATerminal(unittest.TestCase):
-    def test_yellow_on_green_before_the_dialogue_and_modes_kept(self):
-        with tempfile.TemporaryDirectory() as tmp:
+def on_terminal(inventory, typed=b""):
+    """Runs combsel on a pseudo-terminal, types the answer at the prompt;
+    returns everything the terminal received.  The terminal must have its
+    modes back afterwards."""
+    with tempfile.TemporaryDirectory() as tmp:
+        if inventory is not None:
             with open(os.path.join(tmp, "SPACEBLK.DAT"), "w") as f:
-                f.write(FOUR)
-            t = Pty([COMBSEL], cwd=tmp)
-            try:
-                self.assertTrue(t.read_until(b"? "))
-                t.type(b"0.6\n")
-                self.assertEqual(t.wait(), 0)
-                self.assertEqual(termios.tcgetattr(t.slave), t.before)
-            finally:
-                t.close()
+                f.write(inventory)
+        t = Pty([COMBSEL], cwd=tmp)
+        try:
+            if typed:
+                assert t.read_until(b"? ")
+                t.type(typed)
+            assert t.wait() == 0
+            assert termios.tcgetattr(t.slave) == t.before
+        finally:
+            t.close()
+    return t.out
+
+
+class OnATerminal(unittest.TestCase):
+    def test_yellow_on_green_before_the_dialogue(self):
+        out = on_terminal(FOUR, b"0.6\n")
         setup = b"\x1b[42m\x1b[93m\x1b[H\x1b[2J"
-        self.assertTrue(t.out.startswith(setup + b"SPACEBLOCK SELECTION UTILITY"), t.out[:80])
-        self.assertIn(b"TOTAL LENGTH = 0.6000", t.out)
+        self.assertTrue(out.startswith(setup + b"SPACEBLOCK SELECTION UTILITY"), out[:80])
+        self.assertIn(b"TOTAL LENGTH = 0.6000", out)
 
     def test_tone_at_a_refusal_is_the_bell_before_the_message(self):
-        with tempfile.TemporaryDirectory() as tmp:
-            with open(os.path.join(tmp, "SPACEBLK.DAT"), "w") as f:
-                f.write(FOUR)
-            t = Pty([COMBSEL], cwd=tmp)
-            try:
-                self.assertTrue(t.read_until(b"? "))
-                t.type(b"5\n")
-                self.assertEqual(t.wait(), 0)
-            finally:
-                t.close()
-        self.assertIn(b"\a" + b"required size larger", t.out)
-        self.assertEqual(t.out.count(b"\a"), 1)
+        out = on_terminal(FOUR, b"5\n")
+        self.assertIn(b"\a" + b"required size larger", out)
+        self.assertEqual(out.count(b"\a"), 1)
 
     def test_missing_file_message_then_bell(self):
-        with tempfile.TemporaryDirectory() as tmp:
-            t = Pty([COMBSEL], cwd=tmp)
-            try:
-                self.assertEqual(t.wait(), 0)
-            finally:
-                t.close()
-        self.assertTrue(t.out.endswith(b"FAILED TO OPEN BLOCK DATA FILE: SPACEBLK.DAT\a"), t.out)
+        out = on_terminal(None)
+        self.assertTrue(out.endswith(b"FAILED TO OPEN BLOCK DATA FILE: SPACEBLK.DAT\a"), out)
 
 
 if __name__ == "__main__":
