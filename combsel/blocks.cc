@@ -1,5 +1,6 @@
 #include "combsel/blocks.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -116,7 +117,7 @@ void read_blocks(std::FILE* file) {
     const double length = length_of(trim(text));
     if (nblk < kMaxBlocks)
       blklen[nblk++] = length;
-    else
+    else if (nleft < INT_MAX)
       ++nleft;
   }
   sort_blocks();
