@@ -46,9 +46,11 @@ std::int8_t cf(const char* spec);
 std::int16_t ndp(const void* value, const char* spec);
 
 // Writes "name = " (unless name is empty) and the value in the house style.
-// Texts are sized for every value a class can hold; a width in the
-// specification beyond 500 characters is cut there.  A specification whose
-// conversion does not suit its class is refused like an unknown one.
+// Texts are sized for every value a class can hold; a width or precision
+// in the specification beyond 500 is cut to 500.  A specification whose
+// conversion does not suit its class (or that holds more than one
+// conversion, or is longer than 200 characters) is refused like an unknown
+// one: "vpr ERROR".
 void vpr(const char* name, const void* value, const char* spec);
 
 // Asks "name [default units] ? " and reads one answer line from file

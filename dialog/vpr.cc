@@ -15,8 +15,10 @@ namespace {
 // separator for every three whole digits.
 constexpr std::size_t kDisplayRoom = 1024;
 constexpr int kFieldLimit = 500;
-// Room for a format text; longer specifications are refused.
+// Room for a format text, with room to spare for the longest
+// specification accepted.
 constexpr std::size_t kFormatRoom = 256;
+constexpr std::size_t kLongestSpec = 200;
 
 // What vpr hands to the formatting for each class, so that the format's
 // conversion can be checked against it.
@@ -163,7 +165,7 @@ void vpr(const char* name, const void* value, const char* spec) {
   char display[kDisplayRoom];
   const char* number_end = nullptr;
 
-  bool ok = cls >= CV_CHAR && cls <= CV_DOUBLE && std::strlen(spec) < kFormatRoom - 32;
+  bool ok = cls >= CV_CHAR && cls <= CV_DOUBLE && std::strlen(spec) <= kLongestSpec;
   if (ok) {
     if (full) {
       std::snprintf(format, sizeof format, "%s", spec);

@@ -107,6 +107,8 @@ TEST(Vpr, ConversionsThatDoNotSuitTheValueAreRefused) {
   EXPECT_EQ(show(1.5, "lf%d"), "vpr ERROR\n");
   EXPECT_EQ(show(std::int16_t{7}, "%*d"), "vpr ERROR\n");
   EXPECT_EQ(show(std::int32_t{7}, "hf"), "vpr ERROR\n");
+  EXPECT_EQ(show(1.5, ("lf" + std::string(198, ' ')).c_str()), "1.5" + std::string(198, ' '));
+  EXPECT_EQ(show(1.5, ("lf" + std::string(200, ' ')).c_str()), "vpr ERROR\n");
   // A full-form format with literal text and "%%" stays as it is.
   EXPECT_EQ(show(std::int16_t{50}, "%d%%"), "50%");
   EXPECT_EQ(show(1234.5, "%.1lf mm"), "1,234.5 mm");

@@ -3,6 +3,7 @@ import os
 import signal
 import subprocess
 import sys
+import tempfile
 import termios
 import time
 import unittest
@@ -124,6 +125,14 @@ class KeyTest(unittest.TestCase):
             os.close(r)
             out, _ = proc.communicate(timeout=30)
             self.assertEqual(out, b"watching\n" + want)
+
+    def test_file_bytes_count_end_of_file_does_not(self):
+        for data, skip, want in ((b"0.6\nx", 4, b"key\n"), (b"0.6\n", 4, b"timeout\n")):
+            with tempfile.TemporaryFile() as f:
+                f.write(data)
+                f.seek(skip)  # as if the answer line had been read
+                proc = subprocess.run([DRIVER, "keys"], stdin=f, stdout=subprocess.PIPE, timeout=30)
+            self.assertEqual(proc.stdout, b"watching\n" + want)
 
 
 if __name__ == "__main__":
