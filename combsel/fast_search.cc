@@ -45,13 +45,13 @@ class Searcher {
   // Prepares the sorted lengths.  False when the lengths are
   // too large for the bounds to be trusted (sums near the double range).
   bool prepare() {
-    double maxabs = std::fabs(size_);
     nsingles = 0;
-    for (int i = 0; i < n_; ++i) {
-      if (!std::isfinite(len_[i])) continue;  // no sum with it can match
-      singles[nsingles++] = {len_[i], static_cast<std::int16_t>(i)};
-      maxabs = std::max(maxabs, std::fabs(len_[i]));
-    }
+    for (int i = 0; i < n_; ++i)
+      if (std::isfinite(len_[i]))  // no sum with an infinity can match
+        singles[nsingles++] = {len_[i], static_cast<std::int16_t>(i)};
+    leave_out_unreachable();
+    double maxabs = std::fabs(size_);
+    for (int a = 0; a < nsingles; ++a) maxabs = std::max(maxabs, std::fabs(singles[a].v));
     if (maxabs > 1e150) return false;
     // Every sum here is formed of at most five lengths and the size; this
     // covers their rounding many times over.
@@ -63,6 +63,27 @@ class Searcher {
       high_sum[c] = c <= nsingles ? high_sum[c - 1] + singles[nsingles - c].v : -HUGE_VAL;
     }
     return true;
+  }
+
+  // Leaves out of the bounds the blocks that no match can hold: a block so
+  // far from the size that the four longest of the other blocks cannot
+  // bring a sum back within the tolerance.  One mistyped length of 1e20
+  // would otherwise widen every bound by its rounding and blunt them all.
+  // Taken longest first, each block is tried against the ones still in,
+  // since a match cannot hold any block left out before it.
+  void leave_out_unreachable() {
+    std::sort(singles, singles + nsingles,
+              [](const Single& a, const Single& b) { return std::fabs(a.v) > std::fabs(b.v); });
+    int out = 0;
+    for (; out < nsingles; ++out) {
+      const double h = singles[out].v;
+      double others = 0;
+      for (int j = out + 1; j < nsingles && j <= out + kmax - 1; ++j) others += std::fabs(singles[j].v);
+      const double slack = kTolerance + 1e-12 + 1e-14 * 6 * (std::fabs(h) + others + std::fabs(size_));
+      if (!(std::fabs(h - size_) > others + slack)) break;
+    }
+    std::copy(singles + out, singles + nsingles, singles);
+    nsingles -= out;
   }
 
   // The sorted pair sums, wanted from the pass for three blocks on: the

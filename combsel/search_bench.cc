@@ -36,6 +36,11 @@ std::vector<double> table(int which) {
       t.insert(t.end(), {0.05, 0.05, 0.1, 0.1});  // wear blocks
       return sorted(t);
     }
+    case 4: {
+      std::vector<double> t = inch81();
+      t.insert(t.end(), {1e20, -3e15});  // two mistyped lengths
+      return sorted(t);
+    }
     case 2: {
       std::mt19937 rng(81);
       std::uniform_int_distribution<int> d(500, 100000);
@@ -69,6 +74,7 @@ BENCHMARK_CAPTURE(BM_Search, inch81_8_2511, 0, 8.2511)->Unit(benchmark::kMillise
 BENCHMARK_CAPTURE(BM_Search, inch81_5_2511, 0, 5.2511)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Search, inch81_3_6742, 0, 3.6742)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Search, inch81_10_9999, 0, 10.9999)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Search, inch81_typos_8_2511, 4, 8.2511)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Search, two_sets_wear_8_2511, 1, 8.2511)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Search, two_sets_wear_25_9999, 1, 25.9999)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Search, random500_12_3457, 2, 12.3457)->Unit(benchmark::kMillisecond);

@@ -93,6 +93,10 @@ std::vector<double> random_table(std::mt19937& rng) {
       x = -std::uniform_int_distribution<int>(1, 20000)(rng) * 0.0001;
     } else if (k < 17) {
       x = 0.0;
+    } else if (std::uniform_int_distribution<int>(0, 9)(rng) == 0) {
+      // A mistyped length, far beyond the others.
+      const double huge[] = {1e20, -1e20, 123456789012.0, -3e15, 1e200};
+      x = huge[std::uniform_int_distribution<int>(0, 4)(rng)];
     } else {
       x = t[std::uniform_int_distribution<std::size_t>(0, t.size() - 1)(rng)];  // a duplicate
     }
