@@ -10,7 +10,6 @@
 // never wrong in the direction that matters: it may let through a branch
 // that then finds nothing, but never drops one that holds a match.
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 
 #include "combsel/search.h"
@@ -42,8 +41,8 @@ class Searcher {
   Searcher(const double* len, int n, double size, KeyTest key)
       : len_(len), n_(n), size_(size), key_(key) {}
 
-  // Prepares the sorted lengths.  False when the lengths are
-  // too large for the bounds to be trusted (sums near the double range).
+  // Prepares the sorted lengths.  False when the lengths are too large for
+  // the bounds to be trusted (sums near the double range).
   bool prepare() {
     nsingles = 0;
     for (int i = 0; i < n_; ++i)
