@@ -88,33 +88,37 @@ class KeyTest(unittest.TestCase):
                 self.assertEqual(code, -sig)
                 self.assertEqual(after, before)
 
-    def test_suspend_and_continue_from_the_keyboard(self):
+    def under_job_shell(self, then):
+        """Runs the driver as the foreground job of a job-control shell on a
+        pseudo-terminal; once it watches, `then(t)` types at the keyboard.
+        Returns the shell's exit code and the output; the modes must be the
+        user's afterwards."""
         shell = os.path.join(os.path.dirname(os.path.abspath(__file__)), "jobshell.py")
         t = Pty([sys.executable, shell, DRIVER, "keys"])
         try:
             self.assertTrue(t.read_until(b"watching"))
+            then(t)
+            code = t.wait()
+            self.assertEqual(termios.tcgetattr(t.slave), t.before)
+        finally:
+            t.close()
+        return code, t.out
+
+    def test_suspend_and_continue_from_the_keyboard(self):
+        def suspend(t):
             t.type(b"\x1a")  # Ctrl-Z
             self.assertTrue(t.read_until(b"[stopped]"))
             self.assertEqual(termios.tcgetattr(t.slave), t.before)
             time.sleep(0.8)  # continued in the foreground by now
             self.assertFalse(termios.tcgetattr(t.slave)[3] & termios.ICANON)
             t.type(b"k")
-            self.assertEqual(t.wait(), 0)
-            self.assertIn(b"key", t.out)
-            self.assertEqual(termios.tcgetattr(t.slave), t.before)
-        finally:
-            t.close()
+        code, out = self.under_job_shell(suspend)
+        self.assertEqual(code, 0)
+        self.assertIn(b"key", out)
 
     def test_interrupt_from_the_keyboard(self):
-        shell = os.path.join(os.path.dirname(os.path.abspath(__file__)), "jobshell.py")
-        t = Pty([sys.executable, shell, DRIVER, "keys"])
-        try:
-            self.assertTrue(t.read_until(b"watching"))
-            t.type(b"\x03")  # Ctrl-C
-            self.assertEqual(t.wait(), 128 + signal.SIGINT)
-            self.assertEqual(termios.tcgetattr(t.slave), t.before)
-        finally:
-            t.close()
+        code, _ = self.under_job_shell(lambda t: t.type(b"\x03"))  # Ctrl-C
+        self.assertEqual(code, 128 + signal.SIGINT)
 
     def test_pipe_bytes_count_end_of_input_does_not(self):
         for data, want in ((b"x", b"key\n"), (b"", b"timeout\n")):
