@@ -135,6 +135,8 @@ bool rdblk() {
   return false;
 }
 
+double smallest() { return nblk > 0 ? blklen[nblk - 1] : 0.0; }
+
 void report() {
   std::puts("SPACEBLOCK SELECTION UTILITY\n");
   std::printf("number of blocks read from data file = %d\n", nblk);
@@ -142,7 +144,7 @@ void report() {
   for (int i = 0; i < nblk; ++i) blktot += blklen[i];
   std::printf("total length of all blocks = %.4lf\n", blktot);
   std::printf("largest  block = %.4lf\n", nblk > 0 ? blklen[0] : 0.0);
-  std::printf("smallest block = %.4lf\n", nblk > 0 ? blklen[nblk - 1] : 0.0);
+  std::printf("smallest block = %.4lf\n", smallest());
   if (nleft > 0)
     std::printf("block lines left out, the table being full at %d = %d\n", kMaxBlocks, nleft);
   std::printf("\n");

@@ -31,6 +31,9 @@ void read_blocks(std::FILE* file);
 // tone, when it cannot be opened.
 bool rdblk();
 
+// The shortest block; 0.0 for an empty table.
+double smallest();
+
 // Writes the banner and the inventory report, and sets blktot.
 void report();
 

@@ -31,7 +31,7 @@ void run(Search search) {
   double size;
   dialog::vin("Required spacer size", &size, "lf", 0.104, "");
   size = std::floor(size * 10000.0 + 0.5) * 0.0001;
-  if (size < (nblk > 0 ? blklen[nblk - 1] : 0.0))
+  if (size < smallest())
     refuse("required size smaller than smallest available block\n");
   if (size > blktot) refuse("required size larger than total length of all blocks\n");
 
