@@ -26,14 +26,14 @@ check_tree() {  # root: the programs, pages and inventories are there and run
 }
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
-check_tree "$work/prefix" share/spaceblk/inventories
+check_tree "$work/prefix" share/gagestack/inventories
 
 (cd "$build" && cpack -G DEB -B "$work/pkg" >/dev/null)
 deb=$(ls "$work"/pkg/*.deb)
-case $(basename "$deb") in spaceblk_1.0.0_*.deb) ;; *) echo "unexpected name $deb"; exit 1 ;; esac
+case $(basename "$deb") in gagestack_1.0.0_*.deb) ;; *) echo "unexpected name $deb"; exit 1 ;; esac
 info=$(dpkg-deb --info "$deb")
-grep -q "^ Package: spaceblk$" <<<"$info" || { echo "$info"; exit 1; }
+grep -q "^ Package: gagestack$" <<<"$info" || { echo "$info"; exit 1; }
 grep -q "^ Depends: .*libtinfo" <<<"$info" || { echo "no run-time dependencies: $info"; exit 1; }
 dpkg-deb -x "$deb" "$work/deb"
-check_tree "$work/deb/usr" share/spaceblk/inventories
+check_tree "$work/deb/usr" share/gagestack/inventories
 echo "install and package ok"
