@@ -3,6 +3,7 @@
 // FIONREAD for waiting keys.
 #include <fcntl.h>
 #include <linux/kd.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -29,12 +30,24 @@ namespace {
 struct termios saved_modes;
 volatile sig_atomic_t modes_changed = 0;
 
+// The handshake between the signal handlers, which give the user's modes
+// back before the process stops or ends, and the watcher thread, which sets
+// the watching modes again whenever it finds the program in the foreground
+// without them.  A handler raises `leaving` and then waits while the watcher
+// is `busy`; the watcher raises `busy` and then looks at `leaving`.  So the
+// watcher never sets its modes after a handler has given the user's back.
+std::atomic<bool> leaving{false};
+std::atomic<bool> busy{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
 constexpr int kModeSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 bool key_pending() {
   int n = 0;
   return ::ioctl(0, FIONREAD, &n) == 0 && n > 0;
 }
+
+bool in_foreground() { return ::tcgetpgrp(0) == ::getpgrp(); }
 
 void set_watch_modes() {
   struct termios modes = saved_modes;
@@ -45,21 +58,44 @@ void set_watch_modes() {
   ::tcsetattr(0, TCSANOW, &modes);
 }
 
+// Called by the watcher at every look at the keyboard: a program continued
+// in the background and brought to the foreground later ('bg', then 'fg')
+// gets no signal when it comes back, and finds the shell's modes.
+void keep_watch_modes() {
+  busy.store(true);
+  if (modes_changed && !leaving.load() && in_foreground()) {
+    struct termios now;
+    if (::tcgetattr(0, &now) == 0 && (now.c_lflag & (ICANON | ECHO))) set_watch_modes();
+  }
+  busy.store(false);
+}
+
 void give_modes_back() {
   if (modes_changed) ::tcsetattr(0, TCSANOW, &saved_modes);
 }
 
+// Keeps the watcher from setting its modes from now on, and waits for a
+// look it may be in the middle of.
+void leave_watch_modes() {
+  leaving.store(true);
+  while (busy.load()) {
+  }
+}
+
 // Ends the process by the same signal, with the user's modes back.
 void on_end_signal(int sig) {
+  leave_watch_modes();
   give_modes_back();
   ::signal(sig, SIG_DFL);
   ::raise(sig);
 }
 
 // Stops with the user's modes back; on continuing in the foreground, the
-// watching modes are set again.
+// watching modes are set again at once, and on continuing in the background
+// by the watcher once the program is in the foreground again.
 void on_stop_signal(int) {
   const int saved_errno = errno;
+  leave_watch_modes();
   give_modes_back();
   ::signal(SIGTSTP, SIG_DFL);
   sigset_t tstp;
@@ -72,7 +108,8 @@ void on_stop_signal(int) {
   sa.sa_handler = on_stop_signal;
   sigemptyset(&sa.sa_mask);
   ::sigaction(SIGTSTP, &sa, nullptr);
-  if (modes_changed && ::tcgetpgrp(0) == ::getpgrp()) set_watch_modes();
+  if (modes_changed && in_foreground()) set_watch_modes();
+  leaving.store(false);
   errno = saved_errno;
 }
 
@@ -161,15 +198,26 @@ class PosixHost final : public Host {
     }
     flag->store(key_pending(), std::memory_order_relaxed);
     stop_ = false;
+    // The watcher takes none of the signals whose handlers wait for it: they
+    // run on another thread while it finishes its look.
+    sigset_t block, before;
+    sigemptyset(&block);
+    for (int sig : kModeSignals) sigaddset(&block, sig);
+    sigaddset(&block, SIGTSTP);
+    ::pthread_sigmask(SIG_BLOCK, &block, &before);
     watcher_ = std::thread([this, flag] {
       std::unique_lock<std::mutex> lock(mutex_);
       while (!stop_) {
         // Often enough that a key stops a search within a few hundredths
         // of a second, rare enough to cost nothing.
         wake_.wait_for(lock, std::chrono::milliseconds(10));
-        if (key_pending()) flag->store(true, std::memory_order_relaxed);
+        keep_watch_modes();
+        // In the background, what is typed is the shell's ('fg' included).
+        if (key_pending() && (!modes_changed || in_foreground()))
+          flag->store(true, std::memory_order_relaxed);
       }
     });
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   }
 
   void unwatch_keys() override {

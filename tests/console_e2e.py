@@ -88,13 +88,13 @@ class KeyTest(unittest.TestCase):
                 self.assertEqual(code, -sig)
                 self.assertEqual(after, before)
 
-    def under_job_shell(self, then):
+    def under_job_shell(self, then, shell_args=()):
         """Runs the driver as the foreground job of a job-control shell on a
         pseudo-terminal; once it watches, `then(t)` types at the keyboard.
         Returns the shell's exit code and the output; the modes must be the
         user's afterwards."""
         shell = os.path.join(os.path.dirname(os.path.abspath(__file__)), "jobshell.py")
-        t = Pty([sys.executable, shell, DRIVER, "keys"])
+        t = Pty([sys.executable, shell, *shell_args, DRIVER, "keys"])
         try:
             self.assertTrue(t.read_until(b"watching"))
             then(t)
@@ -115,6 +115,29 @@ class KeyTest(unittest.TestCase):
         code, out = self.under_job_shell(suspend)
         self.assertEqual(code, 0)
         self.assertIn(b"key", out)
+
+    def test_suspend_continue_in_the_background_then_foreground(self):
+        # 'bg' sends the continue signal while the shell holds the terminal;
+        # 'fg', typed to the shell, later gives the terminal back with no
+        # signal at all.  What is typed to the shell is no key.
+        def suspend(t):
+            t.type(b"\x1a")  # Ctrl-Z
+            self.assertTrue(t.read_until(b"[background]"))
+            time.sleep(0.1)
+            self.assertEqual(termios.tcgetattr(t.slave), t.before)  # the shell's, meanwhile
+            t.type(b"fg\n")
+            self.assertTrue(t.read_until(b"[foreground]"))
+            deadline = time.time() + 2
+            while termios.tcgetattr(t.slave)[3] & termios.ICANON and time.time() < deadline:
+                time.sleep(0.01)
+            modes = termios.tcgetattr(t.slave)
+            self.assertFalse(modes[3] & termios.ICANON)
+            self.assertFalse(modes[3] & termios.ECHO)
+            t.type(b"k")
+        code, out = self.under_job_shell(suspend, ["--bg"])
+        self.assertEqual(code, 0)
+        self.assertIn(b"key", out.split(b"[foreground]")[1])
+        self.assertNotIn(b"k", out.split(b"[foreground]")[1].replace(b"key", b""))  # not echoed
 
     def test_interrupt_from_the_keyboard(self):
         code, _ = self.under_job_shell(lambda t: t.type(b"\x03"))  # Ctrl-C
