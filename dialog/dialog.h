@@ -58,6 +58,11 @@ void vpr(const char* name, const void* value, const char* spec);
 // after it is read; its first 39 characters are scanned.  An empty answer,
 // one that does not convert, or a floating answer that is not finite leaves
 // the default in the variable.
+//
+// A text variable (CV_STRING) shows its current text as the default and
+// takes at most as many characters of the answer as the specification's
+// width says, and a terminator: "%7s" needs room for 8 bytes.  With no
+// width (or one over 39) it takes up to 39 characters: give it 40 bytes.
 void vin(const char* name, void* variable, const char* spec, double def,
          const char* units);
 

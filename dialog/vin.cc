@@ -35,6 +35,18 @@ bool read_line(char* line, std::size_t room) {
   return any;
 }
 
+// Most characters a text variable takes: the width of the specification
+// ("%7s", "7s": 7), else what the answer line holds.
+std::size_t text_width(const char* spec) {
+  const char* p = spec;
+  if (const char* percent = std::strchr(spec, '%')) p = percent + 1;
+  while (*p && std::strchr("-+ #0", *p)) ++p;
+  std::size_t width = 0;
+  for (; *p >= '0' && *p <= '9' && width < kAnswerRoom; ++p)
+    width = width * 10 + static_cast<std::size_t>(*p - '0');
+  return width > 0 && width < kAnswerRoom ? width : kAnswerRoom - 1;
+}
+
 // The default reduced to an integer class's width: rounded toward zero,
 // then its low bits, so -1 becomes 65535 for a 16-bit unsigned class.
 // Values that are not finite become 0.
@@ -60,7 +72,7 @@ void vin(const char* name, void* variable, const char* spec, double def,
   if (cls == CV_STRING) {
     std::printf("%s] ? ", static_cast<char*>(variable));
     std::fflush(stdout);
-    if (read_line(line, sizeof line) && line[0] != '\0')
+    if (read_line(line, text_width(spec) + 1) && line[0] != '\0')
       std::memcpy(variable, line, std::strlen(line) + 1);
     return;
   }

@@ -145,6 +145,34 @@ TEST(Vin, StringClass) {
   EXPECT_EQ(std::strlen(text), 39u);
 }
 
+TEST(Vin, StringClassHonoursTheWidth) {
+  // A buffer of 8 with a guard behind it: "%7s" holds 7 characters and the
+  // terminator, whatever the length of the answer.
+  struct {
+    char name[8];
+    char guard[32];
+  } v;
+  const struct {
+    const char* spec;
+    const char* answer;
+    const char* stored;
+  } cases[] = {
+      {"%7s", "abcdefghijkl\n", "abcdefg"},
+      {"7s", "abcdefghijkl\n", "abcdefg"},
+      {"%-7s", "abcdefghijkl\n", "abcdefg"},
+      {"%7s", "abc\n", "abc"},
+      {"%1s", "xyz\n", "x"},
+  };
+  for (const auto& c : cases) {
+    std::strcpy(v.name, "ABC");
+    std::memset(v.guard, '#', sizeof v.guard);
+    const Asked a = ask(c.answer, v.name, c.spec, 0, "", "Name");
+    EXPECT_EQ(a.prompt, "Name [ABC] ? ") << c.spec;
+    EXPECT_STREQ(v.name, c.stored) << c.spec << " " << c.answer;
+    EXPECT_EQ(std::string(v.guard, sizeof v.guard), std::string(sizeof v.guard, '#')) << c.spec;
+  }
+}
+
 TEST(Vin, UnknownSpecificationReadsNothing) {
   double size = 5;
   Asked a = ask("0.6\n", &size, "x", 0.104);
