@@ -1,5 +1,6 @@
 #include "combsel/blocks.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -96,9 +97,10 @@ double length_of(const char* text) {
       p = q;
     }
   }
-  // Only the checked prefix reaches the standard conversion.
+  // Only the checked prefix reaches the standard conversion, and no more
+  // of it than a piece of a line holds.
   char number[kPiece + 1];
-  const std::size_t n = static_cast<std::size_t>(p - text);
+  const std::size_t n = std::min(static_cast<std::size_t>(p - text), static_cast<std::size_t>(kPiece));
   std::memcpy(number, text, n);
   number[n] = '\0';
   return std::strtod(number, nullptr);

@@ -21,7 +21,9 @@ char* trim(char* text);
 
 // A length read from the start of `text` in plain decimal notation (sign,
 // digits with an optional point, optional exponent); 0.0 when the text does
-// not begin with one.  Hexadecimal, 'nan' and 'inf' are no lengths.
+// not begin with one.  Hexadecimal, 'nan' and 'inf' are no lengths.  Of a
+// number longer than a piece of a line (80 characters), the first 80 are
+// read.
 double length_of(const char* text);
 
 // Reads the inventory from `file` into the table and sorts it.

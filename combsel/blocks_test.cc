@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -44,6 +45,15 @@ TEST(LengthOf, PlainDecimalOnly) {
       {"0x10", 0.0},   {"1,5", 1.0},        {"", 0.0},      {"\xB5" "1", 0.0},
   };
   for (const auto& c : cases) EXPECT_EQ(length_of(c.text), c.length) << c.text;
+}
+
+TEST(LengthOf, ANumberLongerThanALineIsReadToItsFirst80Characters) {
+  // The reader never passes more than a piece of 80; a longer text is cut
+  // there, not copied whole into a piece's room.
+  const std::string digits(200, '1');
+  EXPECT_EQ(length_of(digits.c_str()), std::strtod(digits.substr(0, 80).c_str(), nullptr));
+  const std::string decimals = "0." + std::string(150, '5');
+  EXPECT_EQ(length_of(decimals.c_str()), std::strtod(decimals.substr(0, 80).c_str(), nullptr));
 }
 
 TEST(ReadBlocks, LineKindsAndSorting) {
