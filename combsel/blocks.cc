@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -103,7 +104,10 @@ double length_of(const char* text) {
   const std::size_t n = std::min(static_cast<std::size_t>(p - text), static_cast<std::size_t>(kPiece));
   std::memcpy(number, text, n);
   number[n] = '\0';
-  return std::strtod(number, nullptr);
+  // A number beyond the double range is no length, as 'inf' is not: an
+  // infinite block would make the total infinite and the range check void.
+  const double length = std::strtod(number, nullptr);
+  return std::isfinite(length) ? length : 0.0;
 }
 
 void read_blocks(std::FILE* file) {

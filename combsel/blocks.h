@@ -21,7 +21,8 @@ char* trim(char* text);
 
 // A length read from the start of `text` in plain decimal notation (sign,
 // digits with an optional point, optional exponent); 0.0 when the text does
-// not begin with one.  Hexadecimal, 'nan' and 'inf' are no lengths.  Of a
+// not begin with one.  Hexadecimal, 'nan' and 'inf' are no lengths, nor is
+// a number beyond the double range ('1e999'): all read as 0.0.  Of a
 // number longer than a piece of a line (80 characters), the first 80 are
 // read.
 double length_of(const char* text);

@@ -43,6 +43,8 @@ TEST(LengthOf, PlainDecimalOnly) {
       {"2E2x", 200.0}, {"3e", 3.0},         {"3e+", 3.0},   {".", 0.0},
       {"-", 0.0},      {"nan", 0.0},        {"inf", 0.0},   {"infinity", 0.0},
       {"0x10", 0.0},   {"1,5", 1.0},        {"", 0.0},      {"\xB5" "1", 0.0},
+      // Beyond the double range: no length, like 'inf'.
+      {"1e999", 0.0},  {"-1e999", 0.0},     {"1e308", 1e308}, {"1e-999", 0.0},
   };
   for (const auto& c : cases) EXPECT_EQ(length_of(c.text), c.length) << c.text;
 }
@@ -66,6 +68,7 @@ TEST(ReadBlocks, LineKindsAndSorting) {
   EXPECT_EQ(read(""), (std::vector<double>{}));
   EXPECT_EQ(read("abc\n\xB5\n0.2\n"), (std::vector<double>{0.2, 0.0, 0.0}));
   EXPECT_EQ(read("0.1\n0.1\n-0.2\n0.05\n"), (std::vector<double>{0.1, 0.1, 0.05, -0.2}));
+  EXPECT_EQ(read("1e999\n0.2\n"), (std::vector<double>{0.2, 0.0}));
 }
 
 TEST(ReadBlocks, LineEndsAndEndOfFile) {

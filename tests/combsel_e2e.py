@@ -107,6 +107,9 @@ class Transcripts(unittest.TestCase):
                    + PROMPT + trying(3) + found(b"0.5000", b"0.2500", b"0.1250", total=b"0.8750"))
         self.check("0.5 ENDOFDATA\n0.2\n", b"0.2\n",
                    report(0, b"0.0000", b"0.0000", b"0.0000") + PROMPT + LARGER)
+        # A length beyond the double range is no length: a block of 0, and
+        # the total stays one that the range check can refuse.
+        self.check("1e999\n0.5\n", b"5\n", report(2, b"0.5000", b"0.5000", b"0.0000") + PROMPT + LARGER)
 
     def test_more_than_500_block_lines(self):
         text = "".join("%d\n" % i for i in range(1, 503)) + "ENDOFDATA\n7\n"
