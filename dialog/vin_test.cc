@@ -105,7 +105,15 @@ TEST(Vin, IntegerAndCharacterClasses) {
   EXPECT_EQ(l, 123456);
   ask("\n", &l, "ld", -2.5);
   EXPECT_EQ(l, -2);
-  ask("\n", &l, "ld", 1e300);  // huge defaults are reduced, not undefined
+  // Huge defaults are reduced to their low 32 bits, not undefined.
+  ask("\n", &l, "ld", 4294967303.0);  // 2^32 + 7
+  EXPECT_EQ(l, 7);
+  ask("\n", &l, "ld", -4294967303.0);
+  EXPECT_EQ(l, -7);
+  l = 5;
+  ask("\n", &l, "ld", 1e300);  // a multiple of 2^32
+  EXPECT_EQ(l, 0);
+  l = 5;
   ask("\n", &l, "ld", std::nan(""));
   EXPECT_EQ(l, 0);
 

@@ -100,13 +100,19 @@ TEST(Vpr, TextsLargerThanUsualFitWhole) {
 
 TEST(Vpr, ConversionsThatDoNotSuitTheValueAreRefused) {
   // Each would read an argument of another type, or one not passed at all.
-  for (const char* spec : {"%d%d", "%*d", "%1$d", "%n", "%s", "lf%d", "%lf %lf", "%p", "hf"}) {
-    EXPECT_EQ(show(std::int16_t{7}, spec).substr(0, 0), "");  // must not crash
-  }
+  const struct {
+    const char* spec;
+    const char* written;
+  } cases[] = {
+      {"%d%d", "vpr ERROR\n"}, {"%*d", "vpr ERROR\n"},           {"%1$d", "vpr ERROR\n"},
+      {"lf%d", "vpr ERROR\n"}, {"%lf %lf", "vpr ERROR\n"},       {"hf", "vpr ERROR\n"},
+      {"%n", "cf ERROR\nvpr ERROR\n"},                            {"%p", "cf ERROR\nvpr ERROR\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(show(std::int16_t{7}, c.spec), c.written) << c.spec;
   EXPECT_EQ(show(1.5, "%lf %d"), "vpr ERROR\n");
   EXPECT_EQ(show(1.5, "lf%d"), "vpr ERROR\n");
-  EXPECT_EQ(show(std::int16_t{7}, "%*d"), "vpr ERROR\n");
   EXPECT_EQ(show(std::int32_t{7}, "hf"), "vpr ERROR\n");
+  EXPECT_EQ(show("ABC", "%s"), "ABC");  // "%s" is the text class: the value is the text
   EXPECT_EQ(show(1.5, ("lf" + std::string(198, ' ')).c_str()), "1.5" + std::string(198, ' '));
   EXPECT_EQ(show(1.5, ("lf" + std::string(200, ' ')).c_str()), "vpr ERROR\n");
   // A full-form format with literal text and "%%" stays as it is.

@@ -7,7 +7,6 @@ import unittest
 from harness import Pty, run
 
 COMBSEL = os.environ.get("COMBSEL", "../build/combsel/combsel")
-LITERAL = os.environ.get("COMBSEL_LITERAL", "../build/tests/combsel_literal")
 INVENTORIES = os.environ.get("INVENTORIES", "../inventories")
 
 PROMPT = b"Required spacer size [0.104] ? "
@@ -140,6 +139,7 @@ class Transcripts(unittest.TestCase):
                 with open(os.path.join(INVENTORIES, name), "rb") as f:
                     code, out = run(COMBSEL, b"-1\n", f.read())
                 self.assertEqual(out, report(n, total, largest, smallest) + PROMPT + SMALLER)
+                self.assertEqual(code, 0)
 
 
 def on_terminal(inventory, typed=b""):

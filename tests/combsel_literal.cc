@@ -1,5 +1,5 @@
 // combsel with the reference search, visiting every arrangement: the
-// yardstick that the end-to-end tests and the timings compare against.
+// yardstick that the whole-run timings (bench/runs.sh) compare against.
 #include "combsel/run.h"
 
 int main() { combsel::run(combsel::literal_search); }

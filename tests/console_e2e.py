@@ -56,6 +56,7 @@ class Tone(unittest.TestCase):
     def test_bell_sounds_in_its_place_and_the_call_blocks(self):
         start = time.time()
         code, out, _, _ = on_pty(["beep"])
+        self.assertEqual(code, 0)
         self.assertGreaterEqual(time.time() - start, 0.1)
         self.assertEqual(out, SETUP_256 + b"before\r\n\aafter\r\n")
 
@@ -63,6 +64,7 @@ class Tone(unittest.TestCase):
 class KeyTest(unittest.TestCase):
     def test_key_typed_ahead_is_seen_and_left_unread(self):
         code, out, before, after = on_pty(["keys"], typed=b"x")
+        self.assertEqual(code, 0)
         self.assertIn(b"key\r\n", out)
         self.assertEqual(after, before)
 
@@ -74,6 +76,7 @@ class KeyTest(unittest.TestCase):
             self.assertFalse(modes[3] & termios.ECHO)
             t.type(b"k")
         code, out, before, after = on_pty(["keys"], then=press)
+        self.assertEqual(code, 0)
         self.assertIn(b"key\r\n", out)
         self.assertNotIn(b"k", out.split(b"watching")[1].replace(b"key", b""))  # not echoed
         self.assertEqual(after, before)
