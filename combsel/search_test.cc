@@ -67,6 +67,53 @@ TEST(Search, AKeyStopsTheFirstPass) {
   }
 }
 
+// A key that comes after the search has tested for one `key_after` times.
+long key_calls, key_after;
+bool key_later() { return ++key_calls > key_after; }
+
+TEST(Search, AKeyAtAnyPointStopsWithNoPartialResult) {
+  // Searches that run through every pass, with the fast search's bound for
+  // five blocks at work: a key at each of their key tests (within a pass,
+  // between passes, inside the bound) must stop them, leaving nothing of
+  // the arrangement they were on.
+  const struct {
+    std::vector<double> table;
+    double size;
+  } cases[] = {
+      {{0.5, 0.4, 0.3, 0.2, 0.1}, 1.5},                                        // all five
+      {{1.0, 0.9, 0.75, 0.5, 0.45, 0.3, 0.25, 0.2, 0.15, 0.12, 0.11, 0.1}, 2.7},  // five
+      {{1.0, 0.9, 0.75, 0.5, 0.45, 0.3, 0.25, 0.2, 0.15, 0.12, 0.11, 0.1}, 3.0005},  // none
+      {{0.9, 0.8, 0.7, 0.6, 0.5, 0.4, 0.3, 0.2, 0.15, 0.1}, 0.95},             // two, after a cut
+  };
+  for (const auto& s : kSearches) {
+    for (const auto& c : cases) {
+      const int n = static_cast<int>(c.table.size());
+      key_calls = 0;
+      key_after = 1L << 40;
+      passes.clear();
+      const Outcome whole = s.search(c.table.data(), n, c.size, record, key_later);
+      const std::string whole_passes = passes;
+      const long total = key_calls;
+      ASSERT_NE(whole.kind, Outcome::kStopped) << s.name << " " << c.size;
+      std::vector<long> stops;
+      for (long k = 0; k < std::min(total, 64L); ++k) stops.push_back(k);
+      for (long j = 1; j < 64; ++j) stops.push_back(total - 1 - (total - 1) * j / 64);
+      for (const long k : stops) {
+        key_calls = 0;
+        key_after = k;
+        passes.clear();
+        const Outcome out = s.search(c.table.data(), n, c.size, record, key_later);
+        EXPECT_EQ(out.kind, Outcome::kStopped) << s.name << " " << c.size << " key after " << k;
+        EXPECT_EQ(out.k, 0) << s.name << " " << c.size << " key after " << k;
+        EXPECT_EQ(std::vector<int>(out.ix, out.ix + kSlots), std::vector<int>(kSlots, 0))
+            << s.name << " " << c.size << " key after " << k;
+        EXPECT_EQ(key_calls, k + 1) << s.name << " " << c.size << " went on after the key";
+        EXPECT_EQ(whole_passes.substr(0, passes.size()), passes) << s.name;
+      }
+    }
+  }
+}
+
 TEST(FastSearch, NoneCarriesNoIndices) {
   // Found by fuzzing: partial arrangements of a search that met nothing
   // were left in the outcome.
