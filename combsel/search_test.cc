@@ -1,5 +1,7 @@
 #include "combsel/search.h"
 
+#include "combsel/blocks.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -167,6 +169,54 @@ double random_size(std::mt19937& rng, const std::vector<double>& t) {
   return size;
 }
 
+// The reference search's outcome by a walk that leaves out, with an
+// arrangement cut by the running sum, every arrangement that shares the cut
+// part: those the reference search also cuts at the same place.  So it
+// meets the reference's first match without visiting every arrangement,
+// and can check the fast search on tables where the reference would take
+// minutes.  The first differential test checks it against the reference.
+struct CutWalk {
+  const double* len;
+  int n;
+  double size;
+  long budget;  // arrangements and parts of them it may look at
+  bool used[kMaxBlocks] = {};
+  Outcome out = {};
+
+  bool walk(int k, int depth, double sum) {
+    for (int i = 0; i < n; ++i) {
+      if (used[i] || --budget < 0) continue;
+      const double next = sum + len[i];
+      if (next - size > kTolerance) continue;
+      out.ix[depth] = static_cast<std::int16_t>(i);
+      if (depth == k - 1) {
+        if (std::fabs(next - size) < kTolerance) return true;
+        continue;
+      }
+      used[i] = true;
+      if (walk(k, depth + 1, next)) return true;
+      used[i] = false;
+    }
+    out.ix[depth] = 0;
+    return false;
+  }
+};
+
+// False when the walk ran out of its budget before it knew the outcome.
+bool cut_walk(const double* len, int n, double size, long budget, Outcome* out) {
+  CutWalk w{len, n, size, budget};
+  for (int k = 1; k <= kmax; ++k) {
+    if (w.walk(k, 0, 0.0)) {
+      w.out.kind = Outcome::kFound;
+      w.out.k = static_cast<std::int16_t>(k);
+      *out = w.out;
+      return true;
+    }
+  }
+  *out = Outcome{};
+  return w.budget >= 0;
+}
+
 TEST(FastSearch, AgreesWithTheReferenceOnRandomTables) {
   std::mt19937 rng(20261212);
   int found = 0;
@@ -176,6 +226,11 @@ TEST(FastSearch, AgreesWithTheReferenceOnRandomTables) {
     passes.clear();
     const Outcome want = literal_search(t.data(), static_cast<int>(t.size()), size, record, no_key);
     const std::string want_passes = passes;
+    Outcome walked;
+    ASSERT_TRUE(cut_walk(t.data(), static_cast<int>(t.size()), size, 1L << 40, &walked));
+    ASSERT_EQ(walked.kind, want.kind) << "round " << round;
+    ASSERT_EQ(std::vector<int>(walked.ix, walked.ix + kSlots), std::vector<int>(want.ix, want.ix + kSlots))
+        << "round " << round;
     passes.clear();
     const Outcome got = fast_search(t.data(), static_cast<int>(t.size()), size, record, no_key);
     ASSERT_EQ(got.kind, want.kind) << "round " << round << " size " << size;
@@ -187,6 +242,50 @@ TEST(FastSearch, AgreesWithTheReferenceOnRandomTables) {
     found += want.kind == Outcome::kFound;
   }
   EXPECT_GT(found, 1000);  // the cases exercise matches, not only misses
+}
+
+TEST(FastSearch, AgreesWithTheReferenceOnLargerTables) {
+  // 20 to 60 blocks, where the fast search's bounds leave out the most.  A
+  // table whose reference outcome would take the walk more than its budget
+  // (a size that five blocks cannot make, on many short blocks) is passed
+  // over, to keep the test quick; enough of every outcome remain.
+  std::mt19937 rng(60);
+  int compared = 0, none = 0, deep = 0;
+  for (int round = 0; round < 900; ++round) {
+    std::vector<double> t = random_table(rng);
+    const int n = std::uniform_int_distribution<int>(20, 60)(rng);
+    while (static_cast<int>(t.size()) < n) {
+      const std::vector<double> more = random_table(rng);
+      t.insert(t.end(), more.begin(), more.end());
+    }
+    t.resize(n);
+    std::sort(t.begin(), t.end(), std::greater<double>());
+    // Half the sizes are sums of neighbours in the table (the longest, the
+    // shortest, or anywhere) and their near misses: where the bounds are
+    // closest to the size.
+    double size = random_size(rng, t);
+    if (std::uniform_int_distribution<int>(0, 1)(rng)) {
+      const int k = std::uniform_int_distribution<int>(1, kmax)(rng);
+      const int where = std::uniform_int_distribution<int>(0, 2)(rng);
+      const int from = where == 0 ? 0 : where == 1 ? n - k : std::uniform_int_distribution<int>(0, n - k)(rng);
+      size = 0;
+      for (int i = from; i < from + k; ++i) size += t[i];
+      size += std::uniform_int_distribution<int>(-1, 1)(rng) * 0.0001;
+      size = std::floor(size * 10000.0 + 0.5) * 0.0001;
+    }
+    Outcome want;
+    if (!cut_walk(t.data(), n, size, 200000, &want)) continue;
+    const Outcome got = fast_search(t.data(), n, size, record, no_key);
+    ASSERT_EQ(got.kind, want.kind) << "round " << round << " size " << size;
+    ASSERT_EQ(std::vector<int>(got.ix, got.ix + kSlots), std::vector<int>(want.ix, want.ix + kSlots))
+        << "round " << round << " size " << size;
+    ++compared;
+    none += want.kind == Outcome::kNone;
+    deep += want.kind == Outcome::kFound && want.k >= 4;
+  }
+  EXPECT_GT(compared, 400);
+  EXPECT_GT(none, 100);
+  EXPECT_GT(deep, 30);
 }
 
 }  // namespace
