@@ -12,13 +12,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combsel/blocks.h"
 #include "combsel/search.h"
 
 namespace combsel {
 namespace {
 
-constexpr int kMaxTable = 500;
-constexpr int kMaxPairs = kMaxTable * (kMaxTable - 1) / 2;
+// The working storage has room for the whole block table (kMaxBlocks).
+constexpr int kMaxPairs = kMaxBlocks * (kMaxBlocks - 1) / 2;
 
 struct Single {
   double v;
@@ -30,7 +31,7 @@ struct Pair {
 };
 
 // Working storage, fixed: nothing is allocated while searching.
-Single singles[kMaxTable];
+Single singles[kMaxBlocks];
 Pair pairs[kMaxPairs];
 double pair_values[kMaxPairs];  // the values of `pairs` without repeats
 int nsingles, npairs, nvalues;
@@ -235,7 +236,7 @@ class Searcher {
   Outcome* out_ = nullptr;
   bool stopped_ = false;
   bool pairs_ready_ = false;
-  bool used_[kMaxTable] = {};
+  bool used_[kMaxBlocks] = {};
 };
 
 }  // namespace
@@ -243,7 +244,7 @@ class Searcher {
 Outcome fast_search(const double* len, int n, double size, PassHook pass, KeyTest key) {
   // An empty table has one arrangement per pass, and very large lengths make
   // the bounds unsafe: the reference search serves both as it is.
-  if (n <= 0 || n > kMaxTable) return literal_search(len, n, size, pass, key);
+  if (n <= 0 || n > kMaxBlocks) return literal_search(len, n, size, pass, key);
   Searcher searcher(len, n, size, key);
   if (!searcher.prepare()) return literal_search(len, n, size, pass, key);
   Outcome out;
