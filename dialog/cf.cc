@@ -15,7 +15,7 @@ std::int8_t cf(const char* spec) {
   if (std::strchr(spec, 'c')) return CV_CHAR;
   if (std::strchr(spec, 's')) return CV_STRING;
   std::int8_t cls;
-  if (std::strpbrk(spec, "eEfFgG")) {
+  if (conversion_at(spec)) {
     cls = CV_FLOAT;
   } else if (std::strchr(spec, 'u')) {
     cls = CV_UINT;
@@ -30,8 +30,10 @@ std::int8_t cf(const char* spec) {
   return cls;
 }
 
+const char* conversion_at(const char* spec) { return std::strpbrk(spec, "eEfFgG"); }
+
 char conversion_letter(const char* spec) {
-  const char* p = std::strpbrk(spec, "eEfFgG");
+  const char* p = conversion_at(spec);
   return p ? *p : 'f';
 }
 

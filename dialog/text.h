@@ -10,7 +10,10 @@ namespace dialog {
 // terminator included (the largest double has 309 whole digits).
 constexpr std::size_t kNumberRoom = 352;
 
-// The first of "eEfFgG" in a specification.
+// The floating conversion letter of a specification: the first of
+// "eEfFgG" in it, nullptr for none.
+const char* conversion_at(const char* spec);
+// That letter itself, 'f' for none.
 char conversion_letter(const char* spec);
 
 }  // namespace dialog

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "dialog/dialog.h"
+#include "dialog/text.h"
 
 namespace dialog {
 namespace {
@@ -122,7 +123,7 @@ void vin(const char* name, void* variable, const char* spec, double def,
       case CV_ULONG: ok = std::sscanf(line, "%u", static_cast<unsigned*>(variable)) == 1; break;
       case CV_FLOAT:
       case CV_DOUBLE: {
-        const char letter = *std::strpbrk(spec, "eEfFgG");
+        const char letter = conversion_letter(spec);
         const char format[4] = {'%', cls == CV_DOUBLE ? 'l' : letter,
                                 cls == CV_DOUBLE ? letter : '\0', '\0'};
         ok = std::sscanf(line, format, variable) == 1;

@@ -172,7 +172,7 @@ void vpr(const char* name, const void* value, const char* spec) {
     } else if (cls >= CV_FLOAT) {
       // Bare floating form: the fewest decimals that reproduce the value,
       // the conversion letter and whatever follows it.
-      const char* letter = std::strpbrk(spec, "eEfFgG");
+      const char* letter = conversion_at(spec);
       std::snprintf(format, sizeof format, "%%.%d%s%s", ndp(value, spec),
                     cls == CV_DOUBLE ? "l" : "", letter);
     } else {
@@ -218,7 +218,7 @@ void vpr(const char* name, const void* value, const char* spec) {
       if (std::strpbrk(display, "eE")) {
         // The standard conversion's way of writing an exponent never shows:
         // the text is made again in engineering form.
-        const char* rest = full ? "" : std::strpbrk(spec, "eEfFgG") + 1;
+        const char* rest = full ? "" : conversion_at(spec) + 1;
         if (cls == CV_FLOAT)
           engineering(*static_cast<const float*>(value), rest, display, sizeof display);
         else
