@@ -17,12 +17,20 @@ literal=$PWD/build-rel/tests/combsel_literal
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-python3 - "$work" <<'PY'
+python3 - "$work" inventories/INCH81.DAT <<'PY'
 import os, random, sys
-work = sys.argv[1]
+work, inch81_file = sys.argv[1], sys.argv[2]
 def inch81():
-    return ([0.1 + i * 0.0001 for i in range(1, 10)] + [0.1 + i * 0.001 for i in range(1, 50)]
-            + [i * 0.05 for i in range(1, 20)] + [1.0, 2.0, 3.0, 4.0])
+    """The 81-piece set, as the sample inventory has it."""
+    lengths = []
+    with open(inch81_file) as f:
+        for line in f:
+            text = line.split(";")[0].strip()
+            if "ENDOFDATA" in line:
+                break
+            if text:
+                lengths.append(float(text))
+    return lengths
 def write(name, lengths):
     os.makedirs(os.path.join(work, name))
     with open(os.path.join(work, name, "SPACEBLK.DAT"), "w") as f:

@@ -2,10 +2,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <vector>
 
+#include "combsel/blocks.h"
 #include "combsel/search.h"
 
 namespace {
@@ -13,13 +16,17 @@ namespace {
 void quiet(int) {}
 bool no_key() { return false; }
 
+// The 81-piece set, as the sample inventory has it.
 std::vector<double> inch81() {
-  std::vector<double> t;
-  for (int i = 1; i <= 9; ++i) t.push_back(0.1 + i * 0.0001);
-  for (int i = 1; i <= 49; ++i) t.push_back(0.1 + i * 0.001);
-  for (int i = 1; i <= 19; ++i) t.push_back(i * 0.05);
-  for (int i = 1; i <= 4; ++i) t.push_back(i);
-  return t;
+  const char* path = GAGESTACK_INVENTORIES "/INCH81.DAT";
+  std::FILE* f = std::fopen(path, "r");
+  if (!f) {
+    std::fprintf(stderr, "search_bench: cannot open %s\n", path);
+    std::exit(1);
+  }
+  combsel::read_blocks(f);
+  std::fclose(f);
+  return std::vector<double>(combsel::blklen, combsel::blklen + combsel::nblk);
 }
 
 std::vector<double> sorted(std::vector<double> t) {

@@ -12,6 +12,8 @@ mkdir -p fuzz/findings
 for name in inventory answer display; do
   corpus=$(mktemp -d)
   cp fuzz/corpus/$name/* "$corpus"/
+  # The inventory reader also starts from the sample inventories.
+  if [ "$name" = inventory ]; then cp inventories/*.DAT "$corpus"/; fi
   echo "fuzzing $name for ${secs}s"
   build-fuzz/fuzz/${name}_fuzz -max_total_time="$secs" -max_len=4096 -timeout=10 \
     -artifact_prefix=fuzz/findings/${name}- -print_final_stats=1 "$corpus" 2>&1 | tail -n 3
