@@ -28,7 +28,7 @@ check_tree() {  # root: the programs, pages and inventories are there and run
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 check_tree "$work/prefix" share/gagestack/inventories
 
-(cd "$build" && cpack -G DEB -B "$work/pkg" >/dev/null)
+(cd "$build" && "${CPACK:-cpack}" -G DEB -B "$work/pkg" >/dev/null)
 deb=$(ls "$work"/pkg/*.deb)
 case $(basename "$deb") in gagestack_1.0.0_*.deb) ;; *) echo "unexpected name $deb"; exit 1 ;; esac
 info=$(dpkg-deb --info "$deb")
