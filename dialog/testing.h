@@ -1,9 +1,10 @@
 // Test helpers: standard output captured to a text, file descriptor 0 fed
-// from a pipe.
+// from a file.  Plain descriptors and temporary files only, so that the
+// tests build and run on every host (Windows included).
 #ifndef DIALOG_TESTING_H_
 #define DIALOG_TESTING_H_
 
-#include <unistd.h>
+#include <unistd.h>  // dup, dup2, read, close (io.h on Windows)
 
 #include <cstdio>
 #include <string>
@@ -45,33 +46,35 @@ class CaptureStdout {
   std::FILE* file_;
 };
 
-// Makes file descriptor 0 a pipe holding `input` (then end of input) while
+// Makes file descriptor 0 a file holding `input` (then end of input) while
 // it lives.  rest() reads what is still unread.
 class FeedStdin {
  public:
   explicit FeedStdin(const std::string& input) {
     saved_ = ::dup(0);
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    ssize_t written = ::write(fds[1], input.data(), input.size());
-    (void)written;
-    ::close(fds[1]);
-    ::dup2(fds[0], 0);
-    ::close(fds[0]);
+    file_ = std::tmpfile();
+    if (!file_) return;
+    std::fwrite(input.data(), 1, input.size(), file_);
+    std::fflush(file_);
+    std::rewind(file_);
+    ::dup2(::fileno(file_), 0);
   }
   ~FeedStdin() {
     ::dup2(saved_, 0);
     ::close(saved_);
+    if (file_) std::fclose(file_);
   }
   std::string rest() {
     std::string out;
     char buf[256];
-    for (ssize_t n; (n = ::read(0, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+    for (int n; (n = static_cast<int>(::read(0, buf, sizeof buf))) > 0;)
+      out.append(buf, static_cast<std::size_t>(n));
     return out;
   }
 
  private:
   int saved_;
+  std::FILE* file_ = nullptr;
 };
 
 }  // namespace dialog::testing
