@@ -4,7 +4,7 @@ import tempfile
 import termios
 import unittest
 
-from harness import Pty, run
+from harness import WINDOWS, Pty, run
 
 COMBSEL = os.environ.get("COMBSEL", "../build/combsel/combsel")
 LITERAL = os.environ.get("COMBSEL_LITERAL", "../build/tests/combsel_literal")
@@ -159,6 +159,7 @@ def on_terminal(inventory, typed=b""):
     return t.out
 
 
+@unittest.skipIf(WINDOWS, "terminfo and the bell are the POSIX host's; Windows: windows_console_e2e")
 class OnATerminal(unittest.TestCase):
     def test_yellow_on_green_before_the_dialogue(self):
         out = on_terminal(FOUR, b"0.6\n")
