@@ -105,6 +105,9 @@ class Transcripts(unittest.TestCase):
                 "0.125 in\r\n\x1a0.9\r\n")
         self.check(text, b"0.875\n", report(4, b"0.8750", b"0.5000", b"0.0000")
                    + PROMPT + trying(3) + found(b"0.5000", b"0.2500", b"0.1250", total=b"0.8750"))
+        # A lone CR is no line end; an answer may end in CR LF.
+        self.check("0.5\r0.25\r\n0.125\n", b"0.625\r\n", report(2, b"0.6250", b"0.5000", b"0.1250")
+                   + PROMPT + trying(2) + found(b"0.5000", b"0.1250", total=b"0.6250"))
         self.check("0.5 ENDOFDATA\n0.2\n", b"0.2\n",
                    report(0, b"0.0000", b"0.0000", b"0.0000") + PROMPT + LARGER)
 
