@@ -2,14 +2,16 @@
 to unzip and double-click, every text in CR LF, programs that import only
 DLLs Windows ships, and combsel answers at once on the SPACEBLK.DAT beside
 it.
-    zip_test.py BUILD_DIR ZIP_NAME CPACK OBJDUMP EMULATOR INVENTORIES"""
+    zip_test.py BUILD_DIR ZIP_NAME CPACK OBJDUMP EMULATOR INVENTORIES PROGRAMS
+PROGRAMS: the programs the zip holds, comma-separated."""
 import os
 import subprocess
 import sys
 import tempfile
 import zipfile
 
-build, name, cpack, objdump, emulator, inventories = sys.argv[1:7]
+build, name, cpack, objdump, emulator, inventories, programs = sys.argv[1:8]
+programs = programs.split(",")
 top = name[:-len(".zip")] + "/"
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "msvcrt.dll", "advapi32.dll", "ws2_32.dll"}
 SAMPLES = ["INCH81.DAT", "INCH81W.DAT", "METRIC103.DAT", "METRIC112.DAT", "METRIC87.DAT"]
@@ -26,8 +28,8 @@ with tempfile.TemporaryDirectory() as out:
     path = os.path.join(out, name)
     with zipfile.ZipFile(path) as z:
         names = {n[len(top):] for n in z.namelist() if n.startswith(top) and not n.endswith("/")}
-        want = {"combsel.exe", "gage81.exe", "SPACEBLK.DAT", "README.txt",
-                "manual/combsel.html", "manual/gage81.html"} | {"inventories/" + s for s in SAMPLES}
+        want = ({"SPACEBLK.DAT", "README.txt"} | {"inventories/" + s for s in SAMPLES}
+                | {p + ".exe" for p in programs} | {"manual/%s.html" % p for p in programs})
         check(names == want, "contents: %s" % sorted(names ^ want))
 
         for text in ["SPACEBLK.DAT", "README.txt"] + ["inventories/" + s for s in SAMPLES]:
@@ -41,14 +43,14 @@ with tempfile.TemporaryDirectory() as out:
         if "SPACEBLK.DAT" in names:
             check(z.read(top + "SPACEBLK.DAT") == z.read(top + "inventories/INCH81.DAT"),
                   "SPACEBLK.DAT is not the 81-piece set")
-        for page in ("combsel", "gage81"):
+        for page in programs:
             html = z.read(top + "manual/%s.html" % page) if "manual/%s.html" % page in names else b""
             check(b"<html" in html and page.upper().encode() in html, "manual/%s.html" % page)
 
         z.extractall(out)
 
     folder = os.path.join(out, top)
-    for exe in ("combsel.exe", "gage81.exe"):
+    for exe in (p + ".exe" for p in programs):
         dump = subprocess.run([objdump, "-p", os.path.join(folder, exe)], stdout=subprocess.PIPE,
                               text=True).stdout
         dlls = {line.split(":", 1)[1].strip().lower() for line in dump.splitlines()
