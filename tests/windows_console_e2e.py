@@ -137,6 +137,18 @@ class OnAConsoleOfItsOwn(unittest.TestCase):
         t.type(b" ")
         self.assertEqual(t.wait(timeout=20), 0)
 
+    def test_refusal_sounds_one_beep_before_its_message(self):
+        # Wine sounds Beep() as the terminal's bell.
+        t = self.start([COMBSEL])
+        t.type(b"5\r")
+        self.assertTrue(read_until_seen(t, CLOSE), lines_of(t.out))
+        self.assertEqual(t.out.count(b"\a"), 1)
+        before, after = t.out.split(b"\a")
+        self.assertNotIn("required size", screen_text(before)[0])
+        self.assertEqual(lines_of(after)[:1], ["required size larger than total length of all blocks"])
+        t.type(b"k")
+        self.assertEqual(t.wait(timeout=20), 0)
+
     def test_started_from_a_command_prompt_it_ends_at_once(self):
         t = self.start(["cmd", "/c", COMBSEL])
         t.type(b"0.6\r")
