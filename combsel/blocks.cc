@@ -130,7 +130,7 @@ void read_blocks(std::FILE* file) {
 }
 
 bool rdblk() {
-  std::FILE* file = std::fopen(kFileName, "r");
+  std::FILE* file = std::fopen(kFileName, "rb");
   if (!file) {
     std::printf("FAILED TO OPEN BLOCK DATA FILE: %s", kFileName);
     dialog::beep(440, 100);

@@ -7,14 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "dialog/testing.h"
+
 namespace combsel {
 namespace {
 
 std::vector<double> read(const std::string& text) {
-  std::FILE* f = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
-  if (text.empty()) f = std::tmpfile();
+  dialog::testing::ScratchFile scratch;
+  std::FILE* f = scratch.get();
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::rewind(f);
   read_blocks(f);
-  std::fclose(f);
   return std::vector<double>(blklen, blklen + nblk);
 }
 

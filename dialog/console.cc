@@ -7,7 +7,7 @@
 
 namespace dialog {
 
-Host& posix_host();  // host_posix.cc
+Host& system_host();  // host_posix.cc or host_windows.cc
 
 namespace {
 Host* current = nullptr;
@@ -21,7 +21,7 @@ constexpr int kYellow = 14, kGreen = 2;
 
 std::atomic<bool> key_waiting{false};
 
-Host& host() { return current ? *current : posix_host(); }
+Host& host() { return current ? *current : system_host(); }
 
 Host* set_host(Host* h) {
   Host* before = current;
@@ -63,6 +63,7 @@ void keyunwatch() { host().unwatch_keys(); }
 void finish() {
   std::fflush(nullptr);
   host().unwatch_keys();
+  host().end_of_run();
   std::exit(0);  // closes every stream
 }
 

@@ -35,11 +35,19 @@ class Host {
   // Stops watching and gives the terminal its modes back.  Harmless when
   // nothing is watched.
   virtual void unwatch_keys() = 0;
+
+  // Called by the orderly end after the last output, before the process
+  // ends.  Where a console window would vanish with the answer (one opened
+  // for the program alone), the host keeps it until a key; nothing
+  // elsewhere.
+  virtual void end_of_run() {}
 };
 
-// The host in use: the POSIX one unless a test has put another in place.
+// The host in use: the system's own (POSIX or Windows) unless a test has put
+// another in place.
 Host& host();
-// Puts `h` in place (nullptr: back to the POSIX host); returns the previous.
+// Puts `h` in place (nullptr: back to the system's host); returns the
+// previous.
 Host* set_host(Host* h);
 
 // The terminal's colour number for a PC palette number: the PC counts blue

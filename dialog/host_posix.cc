@@ -2,7 +2,9 @@
 // tone or the terminal bell for the speaker, a monotonic clock, and
 // FIONREAD for waiting keys.
 #include <fcntl.h>
+#ifdef __linux__
 #include <linux/kd.h>
+#endif
 #include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -250,10 +252,12 @@ class PosixHost final : public Host {
     if (!::isatty(1)) return;  // redirected output gets the dialogue only
     // The Linux console sounds the timer divisor itself; elsewhere the
     // terminal's bell stands for the tone, in its place among the messages.
+#ifdef __linux__
     if (::ioctl(1, KIOCSOUND, static_cast<unsigned long>(divisor_)) == 0) {
       console_tone_ = true;
       return;
     }
+#endif
     std::fflush(stdout);
     const char bel = '\a';
     ssize_t ignored = ::write(1, &bel, 1);
@@ -262,7 +266,9 @@ class PosixHost final : public Host {
 
   void tone_off() {
     sounding_ = false;
+#ifdef __linux__
     if (console_tone_) ::ioctl(1, KIOCSOUND, 0UL);
+#endif
     console_tone_ = false;
   }
 
@@ -283,7 +289,7 @@ class PosixHost final : public Host {
 
 }  // namespace
 
-Host& posix_host() {
+Host& system_host() {
   // Never destroyed: the orderly end may run from anywhere, and the host
   // must still be there to give the terminal back.
   static PosixHost* h = new PosixHost;

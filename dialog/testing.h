@@ -1,14 +1,39 @@
 // Test helpers: standard output captured to a text, file descriptor 0 fed
-// from a pipe.
+// from a file.  Plain descriptors and scratch files only, so that the tests
+// build and run on every host (Windows included).
 #ifndef DIALOG_TESTING_H_
 #define DIALOG_TESTING_H_
 
-#include <unistd.h>
+#include <unistd.h>  // dup, dup2, read, close (io.h on Windows)
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 
 namespace dialog::testing {
+
+// A file to write and read back, in the current directory under a name of
+// this process's own, removed when it goes.  (std::tmpfile() is no help on
+// Windows: its files go where a test may not write.)
+class ScratchFile {
+ public:
+  ScratchFile() {
+    static std::atomic<int> count{0};
+    path_ = "scratch-" + std::to_string(::getpid()) + "-" + std::to_string(count++) + ".tmp";
+    file_ = std::fopen(path_.c_str(), "w+b");
+  }
+  ~ScratchFile() {
+    if (file_) std::fclose(file_);
+    std::remove(path_.c_str());
+  }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  std::FILE* get() const { return file_; }
+
+ private:
+  std::string path_;
+  std::FILE* file_;
+};
 
 // Captures everything written to standard output while it lives.
 class CaptureStdout {
@@ -16,13 +41,9 @@ class CaptureStdout {
   CaptureStdout() {
     std::fflush(stdout);
     saved_ = ::dup(1);
-    file_ = std::tmpfile();
     ::dup2(::fileno(file_), 1);
   }
-  ~CaptureStdout() {
-    restore();
-    std::fclose(file_);
-  }
+  ~CaptureStdout() { restore(); }
   // Everything written so far; ends the capture.
   std::string text() {
     restore();
@@ -41,23 +62,21 @@ class CaptureStdout {
     ::close(saved_);
     saved_ = -1;
   }
+  ScratchFile scratch_;
+  std::FILE* file_ = scratch_.get();
   int saved_;
-  std::FILE* file_;
 };
 
-// Makes file descriptor 0 a pipe holding `input` (then end of input) while
+// Makes file descriptor 0 a file holding `input` (then end of input) while
 // it lives.  rest() reads what is still unread.
 class FeedStdin {
  public:
   explicit FeedStdin(const std::string& input) {
     saved_ = ::dup(0);
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    ssize_t written = ::write(fds[1], input.data(), input.size());
-    (void)written;
-    ::close(fds[1]);
-    ::dup2(fds[0], 0);
-    ::close(fds[0]);
+    std::fwrite(input.data(), 1, input.size(), file_);
+    std::fflush(file_);
+    std::rewind(file_);
+    ::dup2(::fileno(file_), 0);
   }
   ~FeedStdin() {
     ::dup2(saved_, 0);
@@ -66,11 +85,14 @@ class FeedStdin {
   std::string rest() {
     std::string out;
     char buf[256];
-    for (ssize_t n; (n = ::read(0, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+    for (int n; (n = static_cast<int>(::read(0, buf, sizeof buf))) > 0;)
+      out.append(buf, static_cast<std::size_t>(n));
     return out;
   }
 
  private:
+  ScratchFile scratch_;
+  std::FILE* file_ = scratch_.get();
   int saved_;
 };
 

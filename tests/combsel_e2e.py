@@ -4,7 +4,7 @@ import tempfile
 import termios
 import unittest
 
-from harness import Pty, run
+from harness import WINDOWS, Pty, run
 
 COMBSEL = os.environ.get("COMBSEL", "../build/combsel/combsel")
 INVENTORIES = os.environ.get("INVENTORIES", "../inventories")
@@ -104,6 +104,9 @@ class Transcripts(unittest.TestCase):
                 "0.125 in\r\n\x1a0.9\r\n")
         self.check(text, b"0.875\n", report(4, b"0.8750", b"0.5000", b"0.0000")
                    + PROMPT + trying(3) + found(b"0.5000", b"0.2500", b"0.1250", total=b"0.8750"))
+        # A lone CR is no line end; an answer may end in CR LF.
+        self.check("0.5\r0.25\r\n0.125\n", b"0.625\r\n", report(2, b"0.6250", b"0.5000", b"0.1250")
+                   + PROMPT + trying(2) + found(b"0.5000", b"0.1250", total=b"0.6250"))
         self.check("0.5 ENDOFDATA\n0.2\n", b"0.2\n",
                    report(0, b"0.0000", b"0.0000", b"0.0000") + PROMPT + LARGER)
         # A length beyond the double range is no length: a block of 0, and
@@ -162,6 +165,7 @@ def on_terminal(inventory, typed=b""):
     return t.out
 
 
+@unittest.skipIf(WINDOWS, "terminfo and the bell are the POSIX host's; Windows: windows_console_e2e")
 class OnATerminal(unittest.TestCase):
     def test_yellow_on_green_before_the_dialogue(self):
         out = on_terminal(FOUR, b"0.6\n")

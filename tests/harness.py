@@ -7,22 +7,50 @@ import subprocess
 import tempfile
 
 
+# For a Windows build: the emulator that runs its programs (Wine).
+EMULATOR = os.environ.get("EMULATOR") or None
+WINDOWS = EMULATOR is not None
+
+
+def command(program, *args):
+    """The command line that runs a built program, under the emulator for a
+    Windows build."""
+    return ([EMULATOR] if EMULATOR else []) + [program] + list(args)
+
+
+def as_read(out):
+    """Output as the tests compare it.  A Windows program writes text, each
+    line ending in CR LF: every line feed must come with its CR, and the
+    pair is read as a line feed."""
+    if WINDOWS:
+        assert b"\n" not in out.replace(b"\r\n", b""), "a line feed without CR: %r" % out
+        return out.replace(b"\r\n", b"\n")
+    return out
+
+
 def run(program, stdin=b"", inventory=None, env=None, cwd=None):
     """Runs `program` with `stdin` on a pipe (all written, then closed) and
-    standard output redirected; returns (exit code, output bytes)."""
+    standard output redirected; returns (exit code, output bytes).  Under
+    Wine, whose programs cannot look into a pipe from the Unix side, the
+    input comes from a file instead, which they can."""
     with tempfile.TemporaryDirectory() as tmp:
         if inventory is not None:
             with open(os.path.join(tmp, "SPACEBLK.DAT"), "wb") as f:
                 f.write(inventory.encode("latin-1") if isinstance(inventory, str) else inventory)
-        read_end, write_end = os.pipe()
-        os.write(write_end, stdin)
-        os.close(write_end)
+        if WINDOWS:
+            read_end = os.open(os.path.join(tmp, "input"), os.O_RDWR | os.O_CREAT)
+            os.write(read_end, stdin)
+            os.lseek(read_end, 0, os.SEEK_SET)
+        else:
+            read_end, write_end = os.pipe()
+            os.write(write_end, stdin)
+            os.close(write_end)
         try:
-            proc = subprocess.run([program], stdin=read_end, stdout=subprocess.PIPE,
+            proc = subprocess.run(command(program), stdin=read_end, stdout=subprocess.PIPE,
                                   cwd=cwd or tmp, env=env, timeout=120)
         finally:
             os.close(read_end)
-        return proc.returncode, proc.stdout
+        return proc.returncode, as_read(proc.stdout)
 
 
 def term_env(term):
