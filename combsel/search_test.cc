@@ -70,7 +70,7 @@ TEST(Search, AKeyStopsTheFirstPass) {
 }
 
 // A key that comes after the search has tested for one `key_after` times.
-long key_calls, key_after;
+long long key_calls, key_after;
 bool key_later() { return ++key_calls > key_after; }
 
 TEST(Search, AKeyAtAnyPointStopsWithNoPartialResult) {
@@ -91,16 +91,16 @@ TEST(Search, AKeyAtAnyPointStopsWithNoPartialResult) {
     for (const auto& c : cases) {
       const int n = static_cast<int>(c.table.size());
       key_calls = 0;
-      key_after = 1L << 40;
+      key_after = 1LL << 40;
       passes.clear();
       const Outcome whole = s.search(c.table.data(), n, c.size, record, key_later);
       const std::string whole_passes = passes;
-      const long total = key_calls;
+      const long long total = key_calls;
       ASSERT_NE(whole.kind, Outcome::kStopped) << s.name << " " << c.size;
-      std::vector<long> stops;
-      for (long k = 0; k < std::min(total, 64L); ++k) stops.push_back(k);
-      for (long j = 1; j < 64; ++j) stops.push_back(total - 1 - (total - 1) * j / 64);
-      for (const long k : stops) {
+      std::vector<long long> stops;
+      for (long long k = 0; k < std::min(total, 64LL); ++k) stops.push_back(k);
+      for (long long j = 1; j < 64; ++j) stops.push_back(total - 1 - (total - 1) * j / 64);
+      for (const long long k : stops) {
         key_calls = 0;
         key_after = k;
         passes.clear();
@@ -179,7 +179,7 @@ struct CutWalk {
   const double* len;
   int n;
   double size;
-  long budget;  // arrangements and parts of them it may look at
+  long long budget;  // arrangements and parts of them it may look at
   bool used[kMaxBlocks] = {};
   Outcome out = {};
 
@@ -203,7 +203,7 @@ struct CutWalk {
 };
 
 // False when the walk ran out of its budget before it knew the outcome.
-bool cut_walk(const double* len, int n, double size, long budget, Outcome* out) {
+bool cut_walk(const double* len, int n, double size, long long budget, Outcome* out) {
   CutWalk w{len, n, size, budget};
   for (int k = 1; k <= kmax; ++k) {
     if (w.walk(k, 0, 0.0)) {
@@ -227,7 +227,7 @@ TEST(FastSearch, AgreesWithTheReferenceOnRandomTables) {
     const Outcome want = literal_search(t.data(), static_cast<int>(t.size()), size, record, no_key);
     const std::string want_passes = passes;
     Outcome walked;
-    ASSERT_TRUE(cut_walk(t.data(), static_cast<int>(t.size()), size, 1L << 40, &walked));
+    ASSERT_TRUE(cut_walk(t.data(), static_cast<int>(t.size()), size, 1LL << 40, &walked));
     ASSERT_EQ(walked.kind, want.kind) << "round " << round;
     ASSERT_EQ(std::vector<int>(walked.ix, walked.ix + kSlots), std::vector<int>(want.ix, want.ix + kSlots))
         << "round " << round;
