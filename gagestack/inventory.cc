@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 namespace gagestack {
 namespace {
@@ -42,19 +43,22 @@ bool read_inventory(std::string_view text, const std::string& name, std::vector<
     if (s.empty() || s.front() == ';') continue;
     if (const std::size_t c = s.find(';'); c != std::string_view::npos) s = trim(s.substr(0, c));
     const ParsedDecimal p = parse_decimal(s, true);
-    const auto fail = [&](const std::string& what) {
-      *error = name + ":" + std::to_string(line) + ": " + what;
+    // "NAME:LINE: " and the message, put together piece by piece.
+    const auto fail = [&](std::initializer_list<std::string_view> what) {
+      error->assign(name);
+      error->append(":").append(std::to_string(line)).append(": ");
+      for (std::string_view w : what) error->append(w);
       return false;
     };
     if (s.front() == '-' && parse_decimal(s.substr(1), true).error == DecimalError::kNone)
-      return fail("length '" + shown(s) + "' is not positive");
+      return fail({"length '", shown(s), "' is not positive"});
     if (p.error == DecimalError::kNotANumber || (p.used < s.size() && !is_white(s[p.used])))
-      return fail("'" + shown(s) + "' does not begin with a length");
+      return fail({"'", shown(s), "' does not begin with a length"});
     if (p.error != DecimalError::kNone)
-      return fail("length '" + shown(s.substr(0, p.used)) + "': " + describe(p.error));
-    if (p.value.units == 0) return fail("length '" + shown(s.substr(0, p.used)) + "' is not positive");
+      return fail({"length '", shown(s.substr(0, p.used)), "': ", describe(p.error)});
+    if (p.value.units == 0) return fail({"length '", shown(s.substr(0, p.used)), "' is not positive"});
     if (static_cast<int>(blocks->size()) == kMaxInventory)
-      return fail("more than " + std::to_string(kMaxInventory) + " blocks");
+      return fail({"more than ", std::to_string(kMaxInventory), " blocks"});
     blocks->push_back({p.value, line});
   }
   if (blocks->empty()) {

@@ -114,6 +114,8 @@ struct Size {
 bool read_size(std::string_view text, int inventory_places, const Decimal& tolerance, Size* out) {
   const char* what = whole_decimal(text, &out->value);
   if (!what && out->value.units == 0) what = "not a positive number";
+  if (what && !text.empty() && text.front() == '-' && !whole_decimal(text.substr(1), &out->value))
+    what = "not a positive number";
   if (!what) {
     Query& q = out->query;
     q.places = std::max({inventory_places, out->value.places, tolerance.places});
