@@ -227,10 +227,9 @@ int run(int argc, char** argv) {
   int status = 0;
   Size size;
   std::vector<Size> given;
-  std::int64_t largest = kMaxUnits;
+  std::int64_t largest = 0;  // sizes on standard input: the table grows as they come
   if (optind < argc) {
     // Sizes on the command line: the table need reach no further than they do.
-    largest = 0;
     for (int a = optind; a < argc; ++a) {
       if (!read_size(argv[a], places, tolerance, &size)) {
         status = 2;
@@ -263,6 +262,8 @@ int run(int argc, char** argv) {
         status = 2;
         continue;
       }
+      const std::int64_t f = pow10(size.query.places - places);
+      solver.reserve((size.query.size + size.query.tolerance + f - 1) / f);
       answer(size);
     }
   }

@@ -72,27 +72,42 @@ Solver::Solver(const std::vector<std::int64_t>& lengths, int places, std::int64_
       for (int x = 0; x < c_[l] && j < n_; ++x) mins_[++j] = (sum += v_[l]);
   }
 
-  // The table's range: as far as any stack, or any query, reaches, and as
-  // far as the budget allows for the rows of the lengths within it.
-  std::int64_t cap = std::max<std::int64_t>(max_sum(0, cnt_[0]), 0);
-  if (largest_total < kMaxUnits) cap = std::min(cap, std::max<std::int64_t>(largest_total / g_, 0));
-  const auto first_within = [&](std::int64_t r) {
-    return static_cast<int>(std::lower_bound(v_.begin(), v_.end(), r, std::greater<>()) - v_.begin());
-  };
-  const auto bytes = [&](std::int64_t r) {
-    return static_cast<double>(m_ - first_within(r) + 1) * static_cast<double>(r + 1) * sizeof(std::uint16_t);
-  };
-  std::int64_t lo = 0, hi = cap;
+  // The largest range the budget allows for the rows of the lengths within
+  // it, and no further than any stack reaches.
+  const std::int64_t reach = std::max<std::int64_t>(max_sum(0, cnt_[0]), 0);
+  std::int64_t lo = 0, hi = reach;
   while (lo < hi) {
     const std::int64_t mid = lo + (hi - lo + 1) / 2;
-    if (bytes(mid) <= static_cast<double>(table_bytes))
+    const double rows = m_ - first_within(mid) + 1;
+    if (rows * static_cast<double>(mid + 1) * sizeof(std::uint16_t) <= static_cast<double>(table_bytes))
       lo = mid;
     else
       hi = mid - 1;
   }
-  range_ = lo;
+  most_range_ = lo;
+  row0_ = m_;
+  reserve(largest_total);
+}
+
+int Solver::first_within(std::int64_t r) const {
+  return static_cast<int>(std::lower_bound(v_.begin(), v_.end(), r, std::greater<>()) - v_.begin());
+}
+
+void Solver::reserve(std::int64_t largest_total) {
+  if (largest_total <= 0 || range_ >= most_range_) return;
+  std::int64_t want = largest_total / g_ + 1;
+  if (want <= range_) return;
+  // At least twice the range before, so that sizes that grow one by one
+  // build the table only a few times.
+  want = std::min(std::max(want, 2 * range_ + 1024), most_range_);
+  build(want);
+}
+
+void Solver::build(std::int64_t range) {
+  range_ = range;
   row0_ = first_within(range_);
   const std::size_t width = static_cast<std::size_t>(range_) + 1;
+  std::vector<std::uint16_t>().swap(reach_);  // the old table goes before the new one comes
   reach_.assign(static_cast<std::size_t>(m_ - row0_ + 1) * width, 0);
   const std::uint16_t mask = static_cast<std::uint16_t>((1u << (n_ + 1)) - 1);
   reach_[static_cast<std::size_t>(m_ - row0_) * width] = 1;  // no lengths: the sum 0, of 0 blocks

@@ -45,9 +45,7 @@ class Solver {
   // units of 10^-places, each positive, their sum at most kMaxUnits.
   // `wear`: the length of each of the two wear blocks, 0 for none.
   // `max_blocks`: 1 to kMostBlocks.  `table_bytes`: the memory the table of
-  // sums may take.  `largest_total`: no query asks for a total above this
-  // (inventory units; kMaxUnits when not known), so the table need not
-  // reach beyond it.
+  // sums may take.  `largest_total`: as reserve().
   Solver(const std::vector<std::int64_t>& lengths, int places, std::int64_t wear, int max_blocks,
          std::size_t table_bytes, std::int64_t largest_total);
 
@@ -55,11 +53,18 @@ class Solver {
   // (cleared first).  Allocates nothing once `out` has grown to `count`.
   void solve(const Query& query, int count, std::vector<Stack>* out);
 
+  // Builds the table, or a larger one, for totals up to `largest_total`
+  // (inventory units), within the budget; a query above the table's range
+  // is answered all the same, by the walk on bounds beyond it.
+  void reserve(std::int64_t largest_total);
+
   // The sums the table covers: 0 to table_range(), in units of gcd().
   std::int64_t table_range() const { return range_; }
   std::int64_t gcd() const { return g_; }
 
  private:
+  void build(std::int64_t range);
+  int first_within(std::int64_t r) const;  // the first length of at most r
   bool viable(int i, int j, std::int64_t t) const;
   void enumerate(int i, int j, std::int64_t t);
   void collect(std::int64_t t, int k, std::vector<Stack>* into);
@@ -76,7 +81,8 @@ class Solver {
   std::vector<int> cnt_;        // blocks in the suffix from i, capped
   std::vector<std::int64_t> maxs_;  // the sum of the j longest blocks from i; -1 if fewer
   std::array<std::int64_t, kMostBlocks + 1> mins_{};  // the sum of the j shortest blocks
-  std::int64_t range_ = 0;
+  std::int64_t most_range_ = 0;  // the largest range the budget allows
+  std::int64_t range_ = -1;       // the sums the table covers: none yet
   int row0_ = 0;  // the first length within the table's range
   // For sum s and the lengths from i on: bit j set when j blocks of them
   // make up s exactly.
