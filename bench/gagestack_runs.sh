@@ -73,5 +73,5 @@ row "500 random blocks, -n 10, 20 sizes" sizes20.txt -f random500.dat -n 10
 row "500 blocks, multiples of 0.0002, -n 10, 5 odd sizes" odd5.txt -f even500.dat -n 10
 row "5000 random blocks, -n 10, 20 sizes" sizes20.txt -f random5000.dat -n 10
 row "500 random blocks, 6 decimals, -n 10, 20 sizes" sizes20_6.txt -f random500_6.dat -n 10
-row "500 random blocks, 9 decimals, -n 3, 20 sizes" sizes20_9.txt -f random500_9.dat -n 3
-row "500 random blocks, 9 decimals, -n 4, 20 sizes" sizes20_9.txt -f random500_9.dat -n 4
+row "500 random blocks, 9 decimals, -n 5, 20 sizes" sizes20_9.txt -f random500_9.dat -n 5
+row "500 random blocks, 9 decimals, -n 10, 20 sizes" sizes20_9.txt -f random500_9.dat -n 10

@@ -125,13 +125,32 @@ void Solver::build(std::int64_t range) {
 }
 
 // Whether j blocks from the lengths i on may make up t: exact within the
-// table, and for one block; otherwise only the bounds.
+// table, and for one or two blocks; otherwise only the bounds.
 bool Solver::viable(int i, int j, std::int64_t t) const {
   if (j == 0) return t == 0;
   if (cnt_[i] < j || t < mins_[j] || t > max_sum(i, j)) return false;
   if (t <= range_) return (reach_[static_cast<std::size_t>(row(i)) * (range_ + 1) + t] >> j) & 1;
   if (j == 1) return std::binary_search(v_.begin() + i, v_.end(), t, std::greater<>());
+  if (j == 2 && m_ <= kMostPairLengths) {
+    if (pairs_.empty()) make_pairs();
+    const auto p = std::lower_bound(pairs_.begin(), pairs_.end(), t,
+                                    [](const Pair& a, std::int64_t v) { return a.sum < v; });
+    return p != pairs_.end() && p->sum == t && p->first >= i;
+  }
   return true;
+}
+
+// Every sum of two blocks, with the latest length a pair of that sum can
+// start at: some pair from the lengths i on makes up the sum when that
+// length is i or later.
+void Solver::make_pairs() const {
+  for (int a = 0; a < m_; ++a)
+    for (int b = c_[a] >= 2 ? a : a + 1; b < m_; ++b) pairs_.push_back({v_[a] + v_[b], a});
+  std::sort(pairs_.begin(), pairs_.end(), [](const Pair& x, const Pair& y) {
+    return x.sum != y.sum ? x.sum < y.sum : x.first > y.first;
+  });
+  pairs_.erase(std::unique(pairs_.begin(), pairs_.end(), [](const Pair& x, const Pair& y) { return x.sum == y.sum; }),
+               pairs_.end());
 }
 
 // Every way of making up t with j blocks from the lengths i on, in order,

@@ -10,9 +10,10 @@
 // make up the rest of the sum: always when the bounds from the sums of the
 // longest and the shortest blocks allow it, and exactly, from a table of
 // the block counts that make up each sum from each suffix of the lengths,
-// when the rest of the sum lies within the table.  The table covers the
-// sums up to what a memory budget allows; on workshop sets that is every
-// sum a stack can have, and then no branch that is entered fails.
+// when the rest of the sum lies within the table or is a sum of one or two
+// blocks.  The table covers the sums up to what a memory budget allows; on
+// workshop sets that is every sum a stack can have, and then no branch that
+// is entered fails.
 #ifndef GAGESTACK_SOLVER_H_
 #define GAGESTACK_SOLVER_H_
 
@@ -66,6 +67,7 @@ class Solver {
   void build(std::int64_t range);
   int first_within(std::int64_t r) const;  // the first length of at most r
   bool viable(int i, int j, std::int64_t t) const;
+  void make_pairs() const;
   void enumerate(int i, int j, std::int64_t t);
   void collect(std::int64_t t, int k, std::vector<Stack>* into);
   int row(int i) const { return i < row0_ ? 0 : i - row0_; }
@@ -87,6 +89,15 @@ class Solver {
   // For sum s and the lengths from i on: bit j set when j blocks of them
   // make up s exactly.
   std::vector<std::uint16_t> reach_;
+  // The sums of two blocks, made when a sum beyond the table first asks for
+  // them, and only for inventories of up to kMostPairLengths lengths (their
+  // number grows with its square).
+  static constexpr int kMostPairLengths = 1000;
+  struct Pair {
+    std::int64_t sum;
+    int first;
+  };
+  mutable std::vector<Pair> pairs_;
 
   // The walk's state.
   int path_len_ = 0;
