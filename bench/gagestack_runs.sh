@@ -58,7 +58,7 @@ row() {  # label, then the command's arguments; standard input from the last
   local label=$1 input=$2
   shift 2
   local cmd="$bin $* < $work/$input > /dev/null"
-  (cd "$work" && hyperfine -N --warmup 2 --runs "${RUNS:-20}" -i --export-markdown "$work/row.md" \
+  (cd "$work" && hyperfine -N -u millisecond --warmup 2 --runs "${RUNS:-20}" -i --export-markdown "$work/row.md" \
     "sh -c '$cmd'" >/dev/null 2>&1) || true
   local mem
   mem=$(cd "$work" && sh -c "/usr/bin/time -f %M $cmd" 2>&1 >/dev/null | tail -n 1) || true
