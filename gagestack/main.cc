@@ -194,8 +194,10 @@ int run(int argc, char** argv) {
   for (const Block& b : blocks) {
     std::int64_t units;
     if (!scale_to(b.length, places, &units) || (sum += units) > kMaxUnits) {
-      std::fprintf(stderr, "gagestack: %s:%d: the lengths up to this line add up to more than %s units of 1e-%d\n",
-                   file.c_str(), b.line, "1e18", places);
+      std::fprintf(stderr,
+                   "gagestack: %s:%d: the lengths up to this line add up to more than 10^18 units of their "
+                   "finest decimal place\n",
+                   file.c_str(), b.line);
       return 2;
     }
     lengths.push_back(units);

@@ -122,10 +122,19 @@ class Errors(unittest.TestCase):
                  ("; only comments\n", [], "gagestack: SPACEBLK.DAT: no blocks\n"),
                  (SMALL, ["-w", "0.1"],
                   "gagestack: SPACEBLK.DAT: --wear 0.1 needs two blocks of that length; the inventory has 1\n"),
-                 ("1e17\n" * 11, [], "gagestack: SPACEBLK.DAT:11: the lengths up to this line add up to more "
-                                     "than 1e18 units of 1e-0\n")]
+                 # Ten lengths of 1e17 fit in whole units, not in tenths.
+                 ("1e17\n" * 10, ["-w", "100000000000000000"], None),
+                 ("1e17\n" * 10 + "0.5\n", [], "gagestack: SPACEBLK.DAT:2: the lengths up to this line add up to "
+                                                 "more than 10^18 units of their finest decimal place\n")]
         for inventory, args, message in cases:
             with self.subTest(message=message):
+                if message is None:
+                    self.assertEqual(gs(*args, "1e17", inventory=inventory)[0], 2)  # a bad size, no exponent
+                    self.assertEqual(gs(*args, "300000000000000000", inventory=inventory),
+                                     (0, "300000000000000000\n  [100000000000000000] + 100000000000000000"
+                                         " + [100000000000000000] = 300000000000000000  (1 block and 2 wear blocks)\n",
+                                      ""))
+                    continue
                 self.assertEqual(gs(*args, "0.5", inventory=inventory), (2, "", message))
 
     def test_interrupt_ends_it_at_once(self):
