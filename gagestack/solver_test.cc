@@ -126,9 +126,10 @@ TEST(SolverTest, AgreesWithCombselOnTheInchSet) {
   std::sort(table.rbegin(), table.rend());
   Solver solver(set, 4, 0, 5, std::size_t{96} << 20, kMaxUnits);
   std::vector<Stack> got;
-  std::mt19937 rng(5);
+  // Worked sizes, and every 11th size from 0.0001 to 26.5295 (combsel takes
+  // a fraction of a millisecond for each).
   std::vector<std::int64_t> sizes = {36742, 52511, 82511, 109999, 1001, 500, 265295, 149500};
-  for (int i = 0; i < 400; ++i) sizes.push_back(1 + rng() % 265295);
+  for (std::int64_t size = 1; size <= 265295; size += 11) sizes.push_back(size);
   int found = 0;
   for (std::int64_t size : sizes) {
     solver.solve({size, 0, 4}, 1, &got);
@@ -143,7 +144,7 @@ TEST(SolverTest, AgreesWithCombselOnTheInchSet) {
     std::sort(theirs.rbegin(), theirs.rend());
     for (int b = 0; b < o.k; ++b) EXPECT_EQ(got[0].blocks[b], std::llround(theirs[b] * 10000)) << size;
   }
-  EXPECT_GT(found, 50);
+  EXPECT_GT(found, 7000);
 }
 
 // Of the sizes 0.0001 to 26.5295, 83,319 take at most five blocks of the
