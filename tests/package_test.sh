@@ -9,7 +9,8 @@ trap 'rm -rf "$work"' EXIT
 
 check_tree() {  # root: the programs, pages and inventories are there and run
   local root=$1 share=$2
-  for f in bin/combsel bin/gage81 share/man/man1/combsel.1 share/man/man1/gage81.1; do
+  for f in bin/combsel bin/gage81 bin/gagestack share/man/man1/combsel.1 share/man/man1/gage81.1 \
+           share/man/man1/gagestack.1; do
     [ -e "$root/$f" ] || { echo "missing $f under $root"; exit 1; }
   done
   local n
@@ -21,6 +22,9 @@ check_tree() {  # root: the programs, pages and inventories are there and run
   out=$(cd "$work/run" && printf '0.6\n' | "$root/bin/combsel")
   grep -q "^number of blocks read from data file = 81$" <<<"$out" || { echo "combsel: $out"; exit 1; }
   grep -q "^TOTAL LENGTH = 0.6000$" <<<"$out" || { echo "combsel: $out"; exit 1; }
+  out=$("$root/bin/gagestack" -f "$root/$share/INCH81.DAT" --json 3.6742)
+  [ "$out" = '{"size": 3.6742, "stacks": [{"blocks": [3, 0.45, 0.124, 0.1002], "total": 3.6742, "deviation": 0}]}' ] \
+    || { echo "gagestack: $out"; exit 1; }
   out=$(printf '\n' | "$root/bin/gage81")
   grep -q "^block = 3.0000  remainder = -0.0000$" <<<"$out" || { echo "gage81: $out"; exit 1; }
 }

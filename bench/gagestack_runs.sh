@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Times whole runs of gagestack (start-up, inventory, table, answers,
+# output) with hyperfine and measures each run's peak memory with
+# /usr/bin/time: the 81-piece set with every size at once, 500-block
+# inventories, and inventories with more decimals to show how time grows.
+#
+#   bench/gagestack_runs.sh        RUNS=n sets hyperfine's runs (default 20)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+command -v hyperfine >/dev/null || { echo "needs hyperfine (apt-get install hyperfine)"; exit 1; }
+[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (apt-get install time)"; exit 1; }
+cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-rel -j --target gagestack >/dev/null
+bin=$PWD/build-rel/gagestack/gagestack
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp inventories/INCH81.DAT "$work/inch81.dat"
+
+python3 - "$work" <<'PY'
+import os, random, sys
+work = sys.argv[1]
+def put(name, text):
+    with open(os.path.join(work, name), "w") as f:
+        f.write(text)
+def blocks(name, seed, places, step=1, n=500):
+    rng = random.Random(seed)
+    unit = 10 ** places
+    lo, hi = 5 * unit // 100, 25 * unit  # 0.05 to 25
+    out = []
+    for _ in range(n):
+        v = rng.randint(-(-lo // step), hi // step) * step
+        out.append("%d.%0*d\n" % (v // unit, places, v % unit))
+    put(name, "".join(out))
+def sizes(name, seed, places, count, odd=False, top=50):
+    rng = random.Random(seed)
+    unit = 10 ** places
+    out = []
+    for _ in range(count):
+        v = 2 * rng.randint(0, top * unit // 2 - 1) + 1 if odd else rng.randint(1, top * unit)
+        out.append("%d.%0*d\n" % (v // unit, places, v % unit))
+    put(name, "".join(out))
+put("all.txt", "".join("%d.%04d\n" % divmod(i, 10000) for i in range(1, 265296)))
+put("one.txt", "0.1001\n")
+blocks("random500.dat", 81, 4)
+blocks("even500.dat", 82, 4, step=2)
+blocks("random500_6.dat", 83, 6)
+blocks("random500_9.dat", 84, 9)
+blocks("random5000.dat", 85, 4, n=5000)
+sizes("sizes20.txt", 7, 4, 20)
+sizes("odd5.txt", 8, 4, 5, odd=True)
+sizes("sizes20_6.txt", 9, 6, 20)
+sizes("sizes20_9.txt", 10, 9, 20)
+PY
+
+echo "| run | mean ± σ (ms) | min | max | peak memory (MB) |"
+echo "|:---|---:|---:|---:|---:|"
+row() {  # label, then the command's arguments; standard input from the last
+  local label=$1 input=$2
+  shift 2
+  local cmd="$bin $* < $work/$input > /dev/null"
+  (cd "$work" && hyperfine -N -u millisecond --warmup 2 --runs "${RUNS:-20}" -i --export-markdown "$work/row.md" \
+    "sh -c '$cmd'" >/dev/null 2>&1) || true
+  local mem
+  mem=$(cd "$work" && sh -c "/usr/bin/time -f %M $cmd" 2>&1 >/dev/null | tail -n 1) || true
+  tail -n 1 "$work/row.md" | awk -F'|' -v name="$label" -v mem="$mem" \
+    '{printf "| %s |%s|%s|%s| %.0f |\n", name, $3, $4, $5, mem / 1024}'
+}
+row "81-piece set, one size (start-up)" one.txt -f inch81.dat -n 10
+row "81-piece set, -n 10, all 265,295 sizes, --json" all.txt -f inch81.dat -n 10 --json
+row "81-piece set, -n 5, all 265,295 sizes, --json" all.txt -f inch81.dat -n 5 --json
+row "81-piece set, -n 10 -a 10 -t 0.0002, all sizes, --json" all.txt -f inch81.dat -n 10 -a 10 -t 0.0002 --json
+row "500 random blocks, -n 10, 20 sizes" sizes20.txt -f random500.dat -n 10
+row "500 blocks, multiples of 0.0002, -n 10, 5 odd sizes" odd5.txt -f even500.dat -n 10
+row "5000 random blocks, -n 10, 20 sizes" sizes20.txt -f random5000.dat -n 10
+row "500 random blocks, 6 decimals, -n 10, 20 sizes" sizes20_6.txt -f random500_6.dat -n 10
+row "500 random blocks, 9 decimals, -n 5, 20 sizes" sizes20_9.txt -f random500_9.dat -n 5
+row "500 random blocks, 9 decimals, -n 10, 20 sizes" sizes20_9.txt -f random500_9.dat -n 10

@@ -1,0 +1,93 @@
+#include "gagestack/decimal.h"
+
+#include <gtest/gtest.h>
+
+namespace gagestack {
+namespace {
+
+TEST(DecimalTest, ParsesAsWritten) {
+  struct Case {
+    const char* text;
+    bool exponent;
+    std::int64_t units;
+    int places;
+    std::size_t used;
+  };
+  const Case cases[] = {
+      {"3.7742", false, 37742, 4, 6},
+      {"0.5000", false, 5, 1, 6},      // trailing zeros add no places
+      {".5", false, 5, 1, 2},
+      {"25", false, 25, 0, 2},
+      {"25.", false, 25, 0, 3},
+      {"+0.1005 worn", false, 1005, 4, 7},
+      {"000.000", false, 0, 0, 7},
+      {"0.123456789", false, 123456789, 9, 11},
+      {"0.1234567890000", false, 123456789, 9, 15},
+      {"1.5e-1", true, 15, 2, 6},
+      {"1.5E3", true, 1500, 0, 5},
+      {"1.5e-1", false, 15, 1, 3},     // no exponent: the number ends before it
+      {"2e", true, 2, 0, 1},           // an 'e' without digits is not an exponent
+      {"1000000000000000000", false, 1000000000000000000, 0, 19},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ParsedDecimal p = parse_decimal(c.text, c.exponent);
+    EXPECT_EQ(p.error, DecimalError::kNone);
+    EXPECT_EQ(p.value.units, c.units);
+    EXPECT_EQ(p.value.places, c.places);
+    EXPECT_EQ(p.used, c.used);
+  }
+}
+
+TEST(DecimalTest, RefusesWhatIsNoExactNumberInRange) {
+  const std::pair<const char*, DecimalError> cases[] = {
+      {"", DecimalError::kNotANumber},
+      {".", DecimalError::kNotANumber},
+      {"-1", DecimalError::kNotANumber},
+      {"abc", DecimalError::kNotANumber},
+      {" 1", DecimalError::kNotANumber},
+      {"0.1234567891", DecimalError::kTooManyPlaces},
+      {"1e-10", DecimalError::kTooManyPlaces},
+      {"1000000000000000001", DecimalError::kTooLarge},
+      {"99999999999999999999999", DecimalError::kTooLarge},
+      {"1e19", DecimalError::kTooLarge},
+      {"1e99999999999", DecimalError::kTooLarge},
+  };
+  for (const auto& [text, error] : cases) EXPECT_EQ(parse_decimal(text, true).error, error) << text;
+}
+
+TEST(DecimalTest, ScalesWithinRangeOnly) {
+  std::int64_t u = 0;
+  EXPECT_TRUE(scale_to({5, 1}, 4, &u));
+  EXPECT_EQ(u, 5000);
+  EXPECT_TRUE(scale_to({1, 0}, 18, &u));
+  EXPECT_EQ(u, kMaxUnits);
+  EXPECT_FALSE(scale_to({11, 0}, 17, &u));
+}
+
+TEST(DecimalTest, WritesExactly) {
+  const struct {
+    std::int64_t units;
+    int places;
+    const char* fixed;
+    const char* exact;
+  } cases[] = {
+      {30000, 4, "3.0000", "3"},
+      {4500, 4, "0.4500", "0.45"},
+      {-1, 4, "-0.0001", "-0.0001"},
+      {0, 4, "0.0000", "0"},
+      {37742, 0, "37742", "37742"},
+      {1000000000000000000, 9, "1000000000.000000000", "1000000000"},
+      {-123456789, 9, "-0.123456789", "-0.123456789"},
+  };
+  for (const auto& c : cases) {
+    std::string fixed, exact;
+    append_fixed(&fixed, c.units, c.places);
+    append_exact(&exact, c.units, c.places);
+    EXPECT_EQ(fixed, c.fixed);
+    EXPECT_EQ(exact, c.exact);
+  }
+}
+
+}  // namespace
+}  // namespace gagestack

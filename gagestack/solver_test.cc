@@ -1,0 +1,167 @@
+// The solver against a plain enumeration of every set of inventory lines,
+// against combsel's search, and the coverage of the 81-piece set.
+#include "gagestack/solver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "combsel/search.h"
+#include "gagestack/decimal.h"
+
+namespace gagestack {
+namespace {
+
+// The 81-piece inch set in ten-thousandths.
+std::vector<std::int64_t> inch81() {
+  std::vector<std::int64_t> t;
+  for (int i = 1; i <= 9; ++i) t.push_back(1000 + i);
+  for (int i = 1; i <= 49; ++i) t.push_back(1000 + 10 * i);
+  for (int i = 1; i <= 19; ++i) t.push_back(500 * i);
+  for (int i = 1; i <= 4; ++i) t.push_back(10000 * i);
+  return t;
+}
+
+// Every set of lines of `lengths` (wear blocks already left out) with at
+// most n lines, whose total is within the tolerance; one for each list of
+// lengths; sorted by count, |deviation|, then longest blocks first.
+std::vector<Stack> exhaustive(const std::vector<std::int64_t>& lengths, int places, std::int64_t wear, int n,
+                              const Query& q, int count) {
+  const std::int64_t f = pow10(q.places - places);
+  std::set<std::vector<std::int64_t>> seen;
+  std::vector<Stack> all;
+  const int lines = static_cast<int>(lengths.size());
+  for (unsigned mask = 1; mask < (1u << lines); ++mask) {
+    std::vector<std::int64_t> b;
+    for (int i = 0; i < lines; ++i)
+      if (mask >> i & 1) b.push_back(lengths[i]);
+    if (static_cast<int>(b.size()) > n) continue;
+    std::sort(b.rbegin(), b.rend());
+    std::int64_t total = 2 * wear * f;
+    for (std::int64_t x : b) total += x * f;
+    if (std::llabs(total - q.size) > q.tolerance || !seen.insert(b).second) continue;
+    Stack s;
+    s.count = static_cast<int>(b.size());
+    std::copy(b.begin(), b.end(), s.blocks.begin());
+    s.total = total;
+    s.deviation = total - q.size;
+    all.push_back(s);
+  }
+  std::sort(all.begin(), all.end(), [](const Stack& a, const Stack& b) {
+    if (a.count != b.count) return a.count < b.count;
+    if (std::llabs(a.deviation) != std::llabs(b.deviation)) return std::llabs(a.deviation) < std::llabs(b.deviation);
+    return std::lexicographical_compare(b.blocks.begin(), b.blocks.begin() + b.count, a.blocks.begin(),
+                                        a.blocks.begin() + a.count);
+  });
+  if (static_cast<int>(all.size()) > count) all.resize(count);
+  return all;
+}
+
+std::string show(const std::vector<Stack>& stacks) {
+  std::string r;
+  for (const Stack& s : stacks) {
+    r += "[";
+    for (int b = 0; b < s.count; ++b) {
+      if (b > 0) r += ' ';
+      r += std::to_string(s.blocks[b]);
+    }
+    r += "] total " + std::to_string(s.total) + " dev " + std::to_string(s.deviation) + "\n";
+  }
+  return r;
+}
+
+// Random inventories of up to 14 lines with repeated lengths, sizes near
+// sums of some of their blocks, tolerances, wear blocks, alternatives, sizes
+// with more places than the inventory, and three table budgets: none (the
+// walk on bounds alone), a small one (partly the table), and enough.
+TEST(SolverTest, SameStacksInTheSameOrderAsEveryLineSet) {
+  std::mt19937 rng(12);
+  for (int round = 0; round < 3000; ++round) {
+    const int lines = 1 + rng() % 14;
+    const int places = rng() % 3;
+    const std::int64_t top = 3 + rng() % 40;
+    std::vector<std::int64_t> lengths;
+    for (int i = 0; i < lines; ++i)
+      lengths.push_back(i > 0 && rng() % 3 == 0 ? lengths[rng() % i] : 1 + rng() % top);
+    std::int64_t wear = 0;
+    if (rng() % 4 == 0) {
+      wear = 1 + rng() % top;
+      lengths.push_back(wear);
+      lengths.push_back(wear);  // the wear pair, set apart before solving
+    }
+    std::vector<std::int64_t> stack_lengths = lengths;
+    if (wear) stack_lengths.resize(stack_lengths.size() - 2);
+    const int n = 1 + rng() % 6;
+    const int count = rng() % 3 == 0 ? 1 + rng() % 12 : 1;
+    Query q;
+    q.places = places + (rng() % 4 == 0 ? 1 : 0);
+    const std::int64_t f = pow10(q.places - places);
+    std::int64_t size = 2 * wear;
+    for (std::int64_t x : stack_lengths)
+      if (rng() % 3 == 0) size += x;
+    q.size = size * f + static_cast<std::int64_t>(rng() % 7) - 3;
+    if (q.size <= 0) q.size = 1 + rng() % 5;
+    q.tolerance = rng() % 3 == 0 ? rng() % (4 * f) : 0;
+    const auto want = exhaustive(stack_lengths, places, wear, n, q, count);
+    for (std::size_t budget : {std::size_t{0}, std::size_t{200}, std::size_t{1} << 20}) {
+      Solver solver(stack_lengths, places, wear, n, budget, kMaxUnits);
+      std::vector<Stack> got;
+      solver.solve(q, count, &got);
+      ASSERT_EQ(show(got), show(want)) << "round " << round << " budget " << budget << " n " << n << " size "
+                                       << q.size << " tolerance " << q.tolerance;
+    }
+  }
+}
+
+// Sizes combsel answers: a stack of at most five blocks exactly when
+// combsel finds one, with as many blocks and the same blocks.
+TEST(SolverTest, AgreesWithCombselOnTheInchSet) {
+  const std::vector<std::int64_t> set = inch81();
+  std::vector<double> table;
+  for (std::int64_t x : set) table.push_back(x / 10000.0);
+  std::sort(table.rbegin(), table.rend());
+  Solver solver(set, 4, 0, 5, std::size_t{96} << 20, kMaxUnits);
+  std::vector<Stack> got;
+  // Worked sizes, and every 11th size from 0.0001 to 26.5295 (combsel takes
+  // a fraction of a millisecond for each).
+  std::vector<std::int64_t> sizes = {36742, 52511, 82511, 109999, 1001, 500, 265295, 149500};
+  for (std::int64_t size = 1; size <= 265295; size += 11) sizes.push_back(size);
+  int found = 0;
+  for (std::int64_t size : sizes) {
+    solver.solve({size, 0, 4}, 1, &got);
+    const combsel::Outcome o = combsel::fast_search(
+        table.data(), static_cast<int>(table.size()), size / 10000.0, [](int) {}, [] { return false; });
+    ASSERT_EQ(got.size(), o.kind == combsel::Outcome::kFound ? 1u : 0u) << size;
+    if (got.empty()) continue;
+    ++found;
+    ASSERT_EQ(got[0].count, o.k) << size;
+    std::vector<double> theirs;
+    for (int b = 0; b < o.k; ++b) theirs.push_back(table[o.ix[b]]);
+    std::sort(theirs.rbegin(), theirs.rend());
+    for (int b = 0; b < o.k; ++b) EXPECT_EQ(got[0].blocks[b], std::llround(theirs[b] * 10000)) << size;
+  }
+  EXPECT_GT(found, 7000);
+}
+
+// Of the sizes 0.0001 to 26.5295, 83,319 take at most five blocks of the
+// 81-piece set and 136,398 at most ten.
+TEST(SolverTest, CoverageOfTheInchSet) {
+  Solver solver(inch81(), 4, 0, 10, std::size_t{96} << 20, kMaxUnits);
+  std::vector<Stack> got;
+  int within5 = 0, within10 = 0;
+  for (std::int64_t size = 1; size <= 265295; ++size) {
+    solver.solve({size, 0, 4}, 1, &got);
+    if (got.empty()) continue;
+    ++within10;
+    if (got[0].count <= 5) ++within5;
+  }
+  EXPECT_EQ(within5, 83319);
+  EXPECT_EQ(within10, 136398);
+}
+
+}  // namespace
+}  // namespace gagestack

@@ -1,0 +1,173 @@
+"""gagestack from end to end: arguments, standard input, the formats, the
+exit statuses and messages, and the batch over every size of the 81-piece
+set."""
+import json
+import os
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+GAGESTACK = os.path.abspath(os.environ.get("GAGESTACK", "../build/gagestack/gagestack"))
+INVENTORIES = os.path.abspath(os.environ.get("INVENTORIES", "../inventories"))
+INCH81 = os.path.join(INVENTORIES, "INCH81.DAT")
+INCH81W = os.path.join(INVENTORIES, "INCH81W.DAT")
+
+
+def gs(*args, stdin=b"", inventory=None):
+    """Runs gagestack with `args` in a scratch folder (holding SPACEBLK.DAT
+    when `inventory` is given); returns (status, stdout, stderr) as text."""
+    with tempfile.TemporaryDirectory() as tmp:
+        if inventory is not None:
+            with open(os.path.join(tmp, "SPACEBLK.DAT"), "w") as f:
+                f.write(inventory)
+        proc = subprocess.run([GAGESTACK, *args], input=stdin, capture_output=True, cwd=tmp, timeout=300)
+        return proc.returncode, proc.stdout.decode(), proc.stderr.decode()
+
+
+SMALL = "; four blocks\n0.1\n0.5\n  0.3 ; worn\n0.2\n"
+
+
+class Answers(unittest.TestCase):
+    def test_sizes_on_the_command_line(self):
+        self.assertEqual(gs("0.6", "1.1", "0.35", inventory=SMALL), (1, (
+            "0.6\n  0.5 + 0.1 = 0.6  (2 blocks)\n"
+            "1.1\n  0.5 + 0.3 + 0.2 + 0.1 = 1.1  (4 blocks)\n"
+            "0.35\n  no stack of at most 5 blocks\n"), ""))
+        # Alternatives may have more blocks than the first, up to -n.
+        self.assertEqual(gs("-a", "3", "0.6", inventory=SMALL)[:2], (0, (
+            "0.6\n  1) 0.5 + 0.1 = 0.6  (2 blocks)\n  2) 0.3 + 0.2 + 0.1 = 0.6  (3 blocks)\n")))
+        self.assertEqual(gs("-n", "2", "-a", "3", "0.6", inventory=SMALL)[:2],
+                         (0, "0.6\n  1) 0.5 + 0.1 = 0.6  (2 blocks)\n"))
+
+    def test_alternatives_tolerance_and_wear(self):
+        code, out, err = gs("-f", INCH81W, "-w", "0.05", "-a", "3", "-t", "0.0001", "3.7742")
+        self.assertEqual((code, err), (0, ""))
+        self.assertEqual(out.splitlines(), [
+            "3.7742",
+            "  1) [0.0500] + 3.0000 + 0.4500 + 0.1240 + 0.1002 + [0.0500] = 3.7742  (4 blocks and 2 wear blocks)",
+            "  2) [0.0500] + 3.0000 + 0.4500 + 0.1240 + 0.1003 + [0.0500] = 3.7743"
+            "  (4 blocks and 2 wear blocks, deviation +0.0001)",
+            "  3) [0.0500] + 3.0000 + 0.4500 + 0.1240 + 0.1001 + [0.0500] = 3.7741"
+            "  (4 blocks and 2 wear blocks, deviation -0.0001)"])
+
+    def test_json_for_a_script(self):
+        code, out, _ = gs("-f", INCH81W, "-w", "0.05", "--json", "3.7742", "26.6295")
+        self.assertEqual(code, 1)
+        self.assertEqual(out.splitlines()[0],
+                         '{"size": 3.7742, "wear": 0.05, "stacks": [{"blocks": [3, 0.45, 0.124, 0.1002], '
+                         '"total": 3.7742, "deviation": 0}]}')
+        self.assertEqual(json.loads(out.splitlines()[1]), {"size": 26.6295, "wear": 0.05, "stacks": []})
+
+    def test_csv(self):
+        code, out, _ = gs("-f", INCH81, "--csv", "-n", "10", "-a", "2", "8.2511", "30")
+        self.assertEqual((code, out), (1, "size,alternative,count,blocks,total,deviation\n"
+                                          "8.2511,1,6,4 3 1 0.101 0.1001 0.05,8.2511,0\n"
+                                          "8.2511,2,6,4 3 1 0.1009 0.1002 0.05,8.2511,0\n"
+                                          "30,0,0,,,\n"))
+
+    def test_sizes_from_standard_input(self):
+        # Blank lines and CR LF are fine; a bad size is told on standard error
+        # and skipped, the others still answered, and the status is 2.
+        code, out, err = gs("--json", stdin=b"0.6\r\n\n  0.3  \n3.7.7\n-1\n0\n0.0000000001\n1.1", inventory=SMALL)
+        self.assertEqual(code, 2)
+        self.assertEqual([json.loads(line)["size"] for line in out.splitlines()], [0.6, 0.3, 1.1])
+        self.assertEqual(err, "gagestack: bad size '3.7.7': not a decimal number\n"
+                              "gagestack: bad size '-1': not a positive number\n"
+                              "gagestack: bad size '0': not a positive number\n"
+                              "gagestack: bad size '0.0000000001': more than 9 decimal places\n")
+
+    def test_exact_arithmetic_with_more_places(self):
+        # Totals are sums of the lengths as written, with nine places.
+        inv = "0.100000001\n0.200000002\n0.3\n"
+        code, out, _ = gs("--json", "-t", "0.000000002", "0.300000003", "0.5", inventory=inv)
+        self.assertEqual(code, 0)
+        self.assertEqual(out.splitlines(), [
+            '{"size": 0.300000003, "stacks": [{"blocks": [0.200000002, 0.100000001], '
+            '"total": 0.300000003, "deviation": 0}]}',
+            '{"size": 0.5, "stacks": [{"blocks": [0.3, 0.200000002], "total": 0.500000002, '
+            '"deviation": 0.000000002}]}'])
+
+
+class Errors(unittest.TestCase):
+    def test_usage(self):
+        cases = [(["--json", "--csv", "1"], "--json and --csv cannot be given together"),
+                 (["-n", "11", "1"], "--max-blocks: '11' is not a whole number from 1 to 10"),
+                 (["-n", "0", "1"], "--max-blocks: '0'"),
+                 (["-a", "0", "1"], "--alternatives: '0'"),
+                 (["-t", "-1", "1"], "--tolerance: '-1'"),
+                 (["-w", "x", "1"], "--wear: 'x'"),
+                 (["-x", "1"], "unknown option '-x'"),
+                 (["--bogus", "1"], "unknown option '--bogus'"),
+                 (["-n"], "option '-n' needs a value")]
+        for args, message in cases:
+            with self.subTest(args=args):
+                code, out, err = gs(*args, inventory=SMALL)
+                self.assertEqual((code, out), (2, ""))
+                self.assertTrue(err.startswith("gagestack: " + message), err)
+                self.assertIn("Try 'gagestack --help'", err)
+
+    def test_help_and_version(self):
+        code, out, err = gs("--help")
+        self.assertEqual((code, err), (0, ""))
+        self.assertTrue(out.startswith("Usage: gagestack [OPTION]... SIZE...\n"))
+        self.assertLessEqual(len(out.splitlines()), 24)
+        self.assertLessEqual(max(len(line) for line in out.splitlines()), 80)
+        self.assertEqual(gs("-V")[:2], (0, "gagestack 1.0.0\n"))
+
+    def test_inventory_that_cannot_be_read(self):
+        cases = [(None, [], "gagestack: SPACEBLK.DAT: No such file or directory\n"),
+                 ("0.5\n\nabc\n", [], "gagestack: SPACEBLK.DAT:3: 'abc' does not begin with a length\n"),
+                 ("; only comments\n", [], "gagestack: SPACEBLK.DAT: no blocks\n"),
+                 (SMALL, ["-w", "0.1"],
+                  "gagestack: SPACEBLK.DAT: --wear 0.1 needs two blocks of that length; the inventory has 1\n"),
+                 # Ten lengths of 1e17 fit in whole units, not in tenths.
+                 ("1e17\n" * 10, ["-w", "100000000000000000"], None),
+                 ("1e17\n" * 10 + "0.5\n", [], "gagestack: SPACEBLK.DAT:2: the lengths up to this line add up to "
+                                                 "more than 10^18 units of their finest decimal place\n")]
+        for inventory, args, message in cases:
+            with self.subTest(message=message):
+                if message is None:
+                    self.assertEqual(gs(*args, "1e17", inventory=inventory)[0], 2)  # a bad size, no exponent
+                    self.assertEqual(gs(*args, "300000000000000000", inventory=inventory),
+                                     (0, "300000000000000000\n  [100000000000000000] + 100000000000000000"
+                                         " + [100000000000000000] = 300000000000000000  (1 block and 2 wear blocks)\n",
+                                      ""))
+                    continue
+                self.assertEqual(gs(*args, "0.5", inventory=inventory), (2, "", message))
+
+    def test_interrupt_ends_it_at_once(self):
+        # Waiting for sizes on standard input, Ctrl+C (SIGINT) ends it.
+        with tempfile.TemporaryDirectory() as tmp:
+            proc = subprocess.Popen([GAGESTACK, "-f", INCH81], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                    cwd=tmp)
+            proc.stdin.write(b"0.6\n")
+            proc.stdin.flush()
+            time.sleep(0.3)
+            proc.send_signal(signal.SIGINT)
+            self.assertEqual(proc.wait(timeout=5), -signal.SIGINT)
+            proc.stdin.close()
+            proc.stdout.close()
+
+
+class Batch(unittest.TestCase):
+    def test_every_size_of_the_inch_set(self):
+        # All 265,295 sizes 0.0001 to 26.5295 on standard input: 83,319 take
+        # at most five blocks, 136,398 at most ten.
+        sizes = "".join("%d.%04d\n" % divmod(i, 10000) for i in range(1, 265296)).encode()
+        code, out, err = gs("-f", INCH81, "-n", "10", "--json", stdin=sizes)
+        self.assertEqual((code, err), (1, ""))
+        lines = out.splitlines()
+        self.assertEqual(len(lines), 265295)
+        answers = [json.loads(line) for line in lines]
+        self.assertEqual([a["size"] for a in answers[:3]], [0.0001, 0.0002, 0.0003])
+        counts = [len(a["stacks"][0]["blocks"]) if a["stacks"] else 0 for a in answers]
+        self.assertEqual(sum(1 for c in counts if 0 < c <= 5), 83319)
+        self.assertEqual(sum(1 for c in counts if c > 0), 136398)
+        self.assertEqual(lines[36741], '{"size": 3.6742, "stacks": [{"blocks": [3, 0.45, 0.124, 0.1002], '
+                                       '"total": 3.6742, "deviation": 0}]}')
+
+
+if __name__ == "__main__":
+    unittest.main()
