@@ -1,6 +1,7 @@
 // gagestack: the stacks of gage blocks for sizes given on the command line
 // or on standard input, from the user's own inventory.
 #include <getopt.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -68,34 +69,24 @@ const char* whole_decimal(std::string_view text, Decimal* out) {
   return nullptr;
 }
 
-// Standard input, one line at a time, read in large pieces.
+// Standard input, one line at a time.  Read a character at a time through
+// stdio's buffer, which takes from a terminal or a pipe whatever is there:
+// a size typed or sent on its own is answered without waiting for more.
 class Lines {
  public:
   explicit Lines(std::FILE* in) : in_(in) {}
   bool next(std::string* line) {
     line->clear();
-    for (;;) {
-      if (pos_ == len_) {
-        len_ = std::fread(buf_, 1, sizeof buf_, in_);
-        pos_ = 0;
-        if (len_ == 0) return !line->empty();
-      }
-      const char* start = buf_ + pos_;
-      const char* nl = static_cast<const char*>(std::memchr(start, '\n', len_ - pos_));
-      if (nl) {
-        line->append(start, nl);
-        pos_ += static_cast<std::size_t>(nl - start) + 1;
-        return true;
-      }
-      line->append(start, len_ - pos_);
-      pos_ = len_;
+    int c;
+    while ((c = std::getc(in_)) != EOF) {
+      if (c == '\n') return true;
+      line->push_back(static_cast<char>(c));
     }
+    return !line->empty();
   }
 
  private:
   std::FILE* in_;
-  char buf_[1 << 16];
-  std::size_t pos_ = 0, len_ = 0;
 };
 
 std::string_view trim(std::string_view s) {
@@ -254,6 +245,9 @@ int run(int argc, char** argv) {
   if (optind < argc) {
     for (const Size& s : given) answer(s);
   } else {
+    // A person typing sizes sees each answer at once; a batch is written in
+    // large pieces.
+    const bool typed = isatty(fileno(stdin));
     Lines lines(stdin);
     std::string line;
     while (lines.next(&line)) {
@@ -267,6 +261,10 @@ int run(int argc, char** argv) {
       const std::int64_t f = pow10(size.query.places - places);
       solver.reserve((size.query.size + size.query.tolerance + f - 1) / f);
       answer(size);
+      if (typed) {
+        writer.flush();
+        std::fflush(stdout);
+      }
     }
   }
   writer.flush();

@@ -9,6 +9,8 @@ import tempfile
 import time
 import unittest
 
+from harness import WINDOWS, Pty, as_read, command
+
 GAGESTACK = os.path.abspath(os.environ.get("GAGESTACK", "../build/gagestack/gagestack"))
 INVENTORIES = os.path.abspath(os.environ.get("INVENTORIES", "../inventories"))
 INCH81 = os.path.join(INVENTORIES, "INCH81.DAT")
@@ -22,8 +24,8 @@ def gs(*args, stdin=b"", inventory=None):
         if inventory is not None:
             with open(os.path.join(tmp, "SPACEBLK.DAT"), "w") as f:
                 f.write(inventory)
-        proc = subprocess.run([GAGESTACK, *args], input=stdin, capture_output=True, cwd=tmp, timeout=300)
-        return proc.returncode, proc.stdout.decode(), proc.stderr.decode()
+        proc = subprocess.run(command(GAGESTACK, *args), input=stdin, capture_output=True, cwd=tmp, timeout=300)
+        return proc.returncode, as_read(proc.stdout).decode(), as_read(proc.stderr).decode()
 
 
 SMALL = "; four blocks\n0.1\n0.5\n  0.3 ; worn\n0.2\n"
@@ -77,6 +79,19 @@ class Answers(unittest.TestCase):
                               "gagestack: bad size '-1': not a positive number\n"
                               "gagestack: bad size '0': not a positive number\n"
                               "gagestack: bad size '0.0000000001': more than 9 decimal places\n")
+
+    @unittest.skipIf(WINDOWS, "a pseudo-terminal of the Unix side")
+    def test_a_size_typed_at_a_terminal_is_answered_at_once(self):
+        term = Pty([GAGESTACK, "-f", INCH81])
+        try:
+            term.type(b"3.6742\n")
+            self.assertTrue(term.read_until(b"= 3.6742  (4 blocks)", timeout=5), term.out)
+            term.type(b"0.35\n")
+            self.assertTrue(term.read_until(b"0.3500 = 0.3500  (1 block)", timeout=5), term.out)
+            term.type(b"\x04")  # end of input
+            self.assertEqual(term.wait(), 0)
+        finally:
+            term.close()
 
     def test_exact_arithmetic_with_more_places(self):
         # Totals are sums of the lengths as written, with nine places.
@@ -137,6 +152,7 @@ class Errors(unittest.TestCase):
                     continue
                 self.assertEqual(gs(*args, "0.5", inventory=inventory), (2, "", message))
 
+    @unittest.skipIf(WINDOWS, "a signal from the Unix side is not a Ctrl+C on the Windows console")
     def test_interrupt_ends_it_at_once(self):
         # Waiting for sizes on standard input, Ctrl+C (SIGINT) ends it.
         with tempfile.TemporaryDirectory() as tmp:
