@@ -42,7 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool small = read && blocks.size() <= 12;
   for (const auto& b : blocks) {
     std::int64_t u = 0;
-    if (!gagestack::scale_to(b.length, places, &u) || (sum += u) > gagestack::kMaxUnits) small = false;
+    // Stop adding at the first excess, as the program does: the sum of
+    // lengths past the limit need not fit.
+    if (small && (!gagestack::scale_to(b.length, places, &u) || (sum += u) > gagestack::kMaxUnits))
+      small = false;
     lengths.push_back(u);
   }
   if (!small) lengths.clear();

@@ -15,7 +15,13 @@ for name in inventory answer display gagestack; do
   # The inventory reader also starts from the sample inventories.
   if [ "$name" = inventory ]; then cp inventories/*.DAT "$corpus"/; fi
   echo "fuzzing $name for ${secs}s"
-  build-fuzz/fuzz/${name}_fuzz -max_total_time="$secs" -max_len=4096 -timeout=10 \
-    -artifact_prefix=fuzz/findings/${name}- -print_final_stats=1 "$corpus" 2>&1 | tail -n 3
-  rm -rf "$corpus"
+  log=$(mktemp)
+  if ! build-fuzz/fuzz/${name}_fuzz -max_total_time="$secs" -max_len=4096 -timeout=10 \
+      -artifact_prefix=fuzz/findings/${name}- -print_final_stats=1 "$corpus" >"$log" 2>&1; then
+    # What the fuzzer found, and where it left the input.
+    tail -n 40 "$log"
+    exit 1
+  fi
+  tail -n 3 "$log"
+  rm -rf "$corpus" "$log"
 done
