@@ -6,24 +6,17 @@
 #include <vector>
 
 #include "gagestack/decimal.h"
+#include "gagestack/inch81.h"
 #include "gagestack/solver.h"
 
 namespace {
 
+using gagestack::inch81;
 using gagestack::Query;
 using gagestack::Solver;
 using gagestack::Stack;
 
 constexpr std::size_t kTable = std::size_t{96} << 20;  // as the command has it
-
-std::vector<std::int64_t> inch81() {
-  std::vector<std::int64_t> t;
-  for (int i = 1; i <= 9; ++i) t.push_back(1000 + i);
-  for (int i = 1; i <= 49; ++i) t.push_back(1000 + 10 * i);
-  for (int i = 1; i <= 19; ++i) t.push_back(500 * i);
-  for (int i = 1; i <= 4; ++i) t.push_back(10000 * i);
-  return t;
-}
 
 // 500 blocks from 0.05 to 25 with four decimals; with `step` 2, all
 // multiples of 0.0002.

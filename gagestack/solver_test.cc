@@ -12,19 +12,10 @@
 
 #include "combsel/search.h"
 #include "gagestack/decimal.h"
+#include "gagestack/inch81.h"
 
 namespace gagestack {
 namespace {
-
-// The 81-piece inch set in ten-thousandths.
-std::vector<std::int64_t> inch81() {
-  std::vector<std::int64_t> t;
-  for (int i = 1; i <= 9; ++i) t.push_back(1000 + i);
-  for (int i = 1; i <= 49; ++i) t.push_back(1000 + 10 * i);
-  for (int i = 1; i <= 19; ++i) t.push_back(500 * i);
-  for (int i = 1; i <= 4; ++i) t.push_back(10000 * i);
-  return t;
-}
 
 // Every set of lines of `lengths` (wear blocks already left out) with at
 // most n lines, whose total is within the tolerance; one for each list of
