@@ -72,17 +72,29 @@ const char* whole_decimal(std::string_view text, Decimal* out) {
 // Standard input, one line at a time.  Read a character at a time through
 // stdio's buffer, which takes from a terminal or a pipe whatever is there:
 // a size typed or sent on its own is answered without waiting for more.
+// A line keeps at most kMostKept characters from its first that is not a
+// space or a tab, so that a line of any length takes little memory; it is
+// `too_long` when more that is not white space follows them.
 class Lines {
  public:
+  static constexpr std::size_t kMostKept = 1024;
   explicit Lines(std::FILE* in) : in_(in) {}
-  bool next(std::string* line) {
+  bool next(std::string* line, bool* too_long) {
     line->clear();
+    *too_long = false;
+    bool any = false;
     int c;
     while ((c = std::getc(in_)) != EOF) {
+      any = true;
       if (c == '\n') return true;
-      line->push_back(static_cast<char>(c));
+      const bool white = c == ' ' || c == '\t' || c == '\r';
+      if (line->size() < kMostKept) {
+        if (!line->empty() || (c != ' ' && c != '\t')) line->push_back(static_cast<char>(c));
+      } else if (!white) {
+        *too_long = true;
+      }
     }
-    return !line->empty();
+    return any;
   }
 
  private:
@@ -102,8 +114,9 @@ struct Size {
 
 // A size as given, checked and put in the query's units; false after
 // telling the user what is wrong with it.
-bool read_size(std::string_view text, int inventory_places, const Decimal& tolerance, Size* out) {
-  const char* what = whole_decimal(text, &out->value);
+// `too_long`: more of the line followed `text` than was kept of it.
+bool read_size(std::string_view text, bool too_long, int inventory_places, const Decimal& tolerance, Size* out) {
+  const char* what = too_long ? "too long" : whole_decimal(text, &out->value);
   if (!what && out->value.units == 0) what = "not a positive number";
   if (what && !text.empty() && text.front() == '-' && !whole_decimal(text.substr(1), &out->value))
     what = "not a positive number";
@@ -224,7 +237,7 @@ int run(int argc, char** argv) {
   if (optind < argc) {
     // Sizes on the command line: the table need reach no further than they do.
     for (int a = optind; a < argc; ++a) {
-      if (!read_size(argv[a], places, tolerance, &size)) {
+      if (!read_size(argv[a], false, places, tolerance, &size)) {
         status = 2;
         continue;
       }
@@ -250,10 +263,11 @@ int run(int argc, char** argv) {
     const bool typed = isatty(fileno(stdin));
     Lines lines(stdin);
     std::string line;
-    while (lines.next(&line)) {
+    bool too_long;
+    while (lines.next(&line, &too_long)) {
       const std::string_view text = trim(line);
       if (text.empty()) continue;
-      if (!read_size(text, places, tolerance, &size)) {
+      if (!read_size(text, too_long, places, tolerance, &size)) {
         writer.flush();  // the message after the answers before it
         status = 2;
         continue;

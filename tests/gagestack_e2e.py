@@ -5,6 +5,7 @@ import json
 import os
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -151,6 +152,41 @@ class Errors(unittest.TestCase):
                                       ""))
                     continue
                 self.assertEqual(gs(*args, "0.5", inventory=inventory), (2, "", message))
+
+    @unittest.skipIf(WINDOWS, "the peak memory of a child is read on the Unix side")
+    def test_a_line_longer_than_the_memory_allowed(self):
+        # A 300 MB line, in the inventory or on standard input, is read in far
+        # less than the 256 MB the program may take; a note of any length
+        # after a length is fine, a size that long is not.  The lines are
+        # written a piece at a time, and the child is started and measured by
+        # a fresh interpreter: a child's peak counts the process it was
+        # copied from, and this one may have grown in the tests before.
+
+        def write(path, *pieces):
+            with open(path, "wb") as f:
+                for piece in pieces:
+                    for _ in range(300 if isinstance(piece, tuple) else 1):
+                        f.write(piece[0] * (1 << 20) if isinstance(piece, tuple) else piece)
+
+        with tempfile.TemporaryDirectory() as tmp:
+            inventory, sizes, empty = (os.path.join(tmp, name) for name in ("LONG.DAT", "sizes", "empty"))
+            write(inventory, b"0.5", (b" ",), b"a note\n0.1\n")
+            write(sizes, b"0.6", (b" ",), b"\n", (b"1",), b"\n0.5\n")
+            write(empty)
+            cases = [(["0.6"], empty, 0, "0.6\n  0.5 + 0.1 = 0.6  (2 blocks)\n", ""),
+                     ([], sizes, 2, "0.6\n  0.5 + 0.1 = 0.6  (2 blocks)\n0.5\n  0.5 = 0.5  (1 block)\n",
+                      "gagestack: bad size '" + "1" * 60 + "': too long\n")]
+            measure = ("import json, resource, subprocess, sys\n"
+                       "p = subprocess.run(sys.argv[2:], stdin=open(sys.argv[1], 'rb'), capture_output=True)\n"
+                       "print(json.dumps([p.returncode, p.stdout.decode(), p.stderr.decode(),\n"
+                       "                  resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss]))\n")
+            for args, stdin, status, out, err in cases:
+                with self.subTest(args=args):
+                    proc = subprocess.run([sys.executable, "-c", measure, stdin, GAGESTACK, "-f", inventory, *args],
+                                          capture_output=True, timeout=300, check=True)
+                    got = json.loads(proc.stdout)
+                    self.assertEqual(got[:3], [status, out, err])
+                    self.assertLess(got[3], 256 << 10)  # kilobytes
 
     @unittest.skipIf(WINDOWS, "a signal from the Unix side is not a Ctrl+C on the Windows console")
     def test_interrupt_ends_it_at_once(self):
