@@ -123,8 +123,11 @@ bool read_size(std::string_view text, bool too_long, int inventory_places, const
   if (!what) {
     Query& q = out->query;
     q.places = std::max({inventory_places, out->value.places, tolerance.places});
-    if (!scale_to(out->value, q.places, &q.size) || !scale_to(tolerance, q.places, &q.tolerance))
-      what = "too large";
+    if (!scale_to(out->value, q.places, &q.size)) what = "too large";
+    // A tolerance beyond the units' range takes in every total there is, as
+    // that range does: sizes, and so the totals within it, stay below twice
+    // kMaxUnits.
+    if (!scale_to(tolerance, q.places, &q.tolerance)) q.tolerance = kMaxUnits;
   }
   if (what) {
     std::string shown(text.substr(0, 60));

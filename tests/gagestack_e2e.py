@@ -55,6 +55,18 @@ class Answers(unittest.TestCase):
             "  3) [0.0500] + 3.0000 + 0.4500 + 0.1240 + 0.1001 + [0.0500] = 3.7741"
             "  (4 blocks and 2 wear blocks, deviation -0.0001)"])
 
+    def test_a_tolerance_beyond_every_total(self):
+        # A tolerance too large to count in units of the finest place still
+        # takes in every total, and is shown as given.
+        huge = "100000000000000000"
+        cases = [(["-f", INCH81, "-t", huge, "30"], None,
+                  (0, "30.0000\n  4.0000 = 4.0000  (1 block, deviation -26.0000)\n", "")),
+                 (["-w", "0.05", "-t", huge, "1"], "0.05\n0.05\n",
+                  (1, "1.00\n  no stack of at most 5 blocks within " + huge + ".00\n", ""))]
+        for args, inventory, want in cases:
+            with self.subTest(args=args):
+                self.assertEqual(gs(*args, inventory=inventory), want)
+
     def test_json_for_a_script(self):
         code, out, _ = gs("-f", INCH81W, "-w", "0.05", "--json", "3.7742", "26.6295")
         self.assertEqual(code, 1)
