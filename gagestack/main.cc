@@ -258,8 +258,15 @@ int run(int argc, char** argv) {
     if (stacks.empty() && status == 0) status = 1;
     writer.write(s.value, s.query, stacks);
   };
+  // Output that cannot be written (a closed pipe, with SIGPIPE ignored as
+  // some callers leave it, or on Windows) ends the run: the answers would go
+  // nowhere, and standard input may never end.
+  const auto cannot_write = [] { return std::ferror(stdout) != 0; };
   if (optind < argc) {
-    for (const Size& s : given) answer(s);
+    for (const Size& s : given) {
+      answer(s);
+      if (cannot_write()) break;
+    }
   } else {
     // A person typing sizes sees each answer at once; a batch is written in
     // large pieces.
@@ -282,6 +289,7 @@ int run(int argc, char** argv) {
         writer.flush();
         std::fflush(stdout);
       }
+      if (cannot_write()) break;
     }
   }
   writer.flush();

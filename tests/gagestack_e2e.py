@@ -200,6 +200,28 @@ class Errors(unittest.TestCase):
                     self.assertEqual(got[:3], [status, out, err])
                     self.assertLess(got[3], 256 << 10)  # kilobytes
 
+    @unittest.skipIf(WINDOWS, "SIGPIPE is of the Unix side")
+    def test_output_that_cannot_be_written_ends_it(self):
+        # With SIGPIPE ignored, as some callers leave it, a closed output ends
+        # the run at the first failed write, endless input or not.
+        proc = subprocess.Popen([GAGESTACK, "-f", INCH81], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, restore_signals=False,
+                                preexec_fn=lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
+        proc.stdout.close()
+        stopped = False
+        try:
+            for _ in range(2000):  # up to 32 MB of sizes
+                proc.stdin.write(b"3.6742\n" * 2048)
+        except BrokenPipeError:
+            stopped = True
+        try:
+            proc.stdin.close()
+        except BrokenPipeError:
+            pass
+        self.assertEqual((stopped, proc.wait(timeout=60), proc.stderr.read()),
+                         (True, 2, b"gagestack: cannot write the answers\n"))
+        proc.stderr.close()
+
     @unittest.skipIf(WINDOWS, "a signal from the Unix side is not a Ctrl+C on the Windows console")
     def test_interrupt_ends_it_at_once(self):
         # Waiting for sizes on standard input, Ctrl+C (SIGINT) ends it.
