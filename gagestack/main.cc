@@ -181,9 +181,15 @@ int run(int argc, char** argv) {
       case 'h': std::fputs(kUsage, stdout); return 0;
       case 'V': std::puts("gagestack " GAGESTACK_VERSION); return 0;
       case ':': return usage_error(std::string("option '") + argv[optind - 1] + "' needs a value");
-      default:
-        if (optopt) return usage_error(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
-        return usage_error(std::string("unknown option '") + argv[optind - 1] + "'");
+      default: {
+        // After a long option getopt has moved past it; a short one may
+        // stand in a group, and only optopt tells which it is.
+        const std::string_view given = argv[optind - 1];
+        if (optopt == kJson || optopt == kCsv || optopt == 'h' || optopt == 'V')  // given as --json=...
+          return usage_error("option '" + std::string(given.substr(0, given.find('='))) + "' takes no value");
+        if (optopt == 0) return usage_error("unknown option '" + std::string(given) + "'");
+        return usage_error(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
+      }
     }
   }
   if (json && csv) return usage_error("--json and --csv cannot be given together");

@@ -128,6 +128,8 @@ class Errors(unittest.TestCase):
                  (["-w", "x", "1"], "--wear: 'x'"),
                  (["-x", "1"], "unknown option '-x'"),
                  (["--bogus", "1"], "unknown option '--bogus'"),
+                 (["--json=1", "1"], "option '--json' takes no value\n"),
+                 (["--help=x"], "option '--help' takes no value\n"),
                  (["-n"], "option '-n' needs a value")]
         for args, message in cases:
             with self.subTest(args=args):
