@@ -131,7 +131,10 @@ bool load_inventory(const std::string& path, std::vector<Block>* blocks, std::st
         continue;
       }
       matched = ch == kEnd[matched] ? matched + 1 : ch == kEnd[0] ? 1 : 0;
-      if (matched == kEnd.size()) end_seen = true;
+      if (matched == kEnd.size()) {
+        end_seen = true;
+        matched = 0;
+      }
       if (kept.size() < kMostKept) {
         if (!kept.empty() || !is_white(ch)) kept.push_back(ch);
       } else {
