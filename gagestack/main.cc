@@ -180,13 +180,15 @@ int run(int argc, char** argv) {
       case kCsv: csv = true; break;
       case 'h': std::fputs(kUsage, stdout); return 0;
       case 'V': std::puts("gagestack " GAGESTACK_VERSION); return 0;
-      case ':': return usage_error(std::string("option '") + argv[optind - 1] + "' needs a value");
       default: {
         // After a long option getopt has moved past it; a short one may
-        // stand in a group, and only optopt tells which it is.
+        // stand in a group, and only optopt tells which it is.  A value
+        // given to an option that takes none (--json=1) is '?' from glibc
+        // and ':' from the BSD getopt of MinGW.
         const std::string_view given = argv[optind - 1];
-        if (optopt == kJson || optopt == kCsv || optopt == 'h' || optopt == 'V')  // given as --json=...
+        if (optopt == kJson || optopt == kCsv || optopt == 'h' || optopt == 'V')
           return usage_error("option '" + std::string(given.substr(0, given.find('='))) + "' takes no value");
+        if (opt == ':') return usage_error("option '" + std::string(given) + "' needs a value");
         if (optopt == 0) return usage_error("unknown option '" + std::string(given) + "'");
         return usage_error(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
       }
