@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 namespace gagestack {
 namespace {
 
@@ -64,6 +67,50 @@ TEST(InventoryTest, HoldsAtMostTenThousandBlocks) {
   text += "; a comment is fine\n2\n";
   EXPECT_FALSE(read_inventory(text, "INV", &blocks, &error));
   EXPECT_EQ(error, "INV:10002: more than 10000 blocks");
+}
+
+// The file is read a piece at a time, keeping little of a long line; it
+// must read as its whole text does.
+TEST(InventoryTest, AFileReadsAsItsText) {
+  const std::string path = testing::TempDir() + "gagestack_inventory_test.dat";
+  const std::string far(100000, ' ');  // past what is kept of a line, and past a piece
+  const std::string texts[] = {
+      "; drawer 2\n0.1001\n\n  0.1005   ; worn\n0.1005 checked 2026-03\n",
+      "0.5\r\n0.25\r\n",
+      "0.5\n0.25\x1a" "abc\n",
+      "0.5\n0.2\x1a",
+      "1.5e-1\n+2\n0.5",
+      "0.5\nx ENDOFDATA\n0.25\n",
+      "0.5\nENDOFDATAx\n0.25\n",
+      "0.5\nENDOFENDOFDATA\n0.25\n",
+      "0.5\n0.25 ENDOF" + far + "DATA\n0.75\n",
+      "0.5" + far + "a note\n" + far + "0.25" + far + "\n0.75" + far + "ENDOFDATA\n1\n",
+      "0.5\nabc" + far + "\n",
+      "0.5\n\n-0.2\n",
+      "ENDOFDATA\n0.5\n",
+      "",
+  };
+  for (const std::string& text : texts) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    std::vector<Block> from_file, from_text;
+    std::string file_error, text_error;
+    EXPECT_EQ(load_inventory(path, &from_file, &file_error), read_inventory(text, path, &from_text, &text_error));
+    EXPECT_EQ(lengths(from_file), lengths(from_text)) << text.substr(0, 40);
+    EXPECT_EQ(file_error, text_error);
+  }
+  // A length itself may not run on past what is kept.
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs((std::string(5000, '0') + "1\n").c_str(), f);
+  std::fclose(f);
+  std::vector<Block> blocks;
+  std::string error;
+  EXPECT_FALSE(load_inventory(path, &blocks, &error));
+  EXPECT_EQ(error, path + ":1: '" + std::string(40, '0') + "...' is too long for a length");
+  std::remove(path.c_str());
 }
 
 TEST(InventoryTest, FileThatCannotBeOpened) {

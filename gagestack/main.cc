@@ -72,17 +72,29 @@ const char* whole_decimal(std::string_view text, Decimal* out) {
 // Standard input, one line at a time.  Read a character at a time through
 // stdio's buffer, which takes from a terminal or a pipe whatever is there:
 // a size typed or sent on its own is answered without waiting for more.
+// A line keeps at most kMostKept characters from its first that is not a
+// space or a tab, so that a line of any length takes little memory; it is
+// `too_long` when more that is not white space follows them.
 class Lines {
  public:
+  static constexpr std::size_t kMostKept = 1024;
   explicit Lines(std::FILE* in) : in_(in) {}
-  bool next(std::string* line) {
+  bool next(std::string* line, bool* too_long) {
     line->clear();
+    *too_long = false;
+    bool any = false;
     int c;
     while ((c = std::getc(in_)) != EOF) {
+      any = true;
       if (c == '\n') return true;
-      line->push_back(static_cast<char>(c));
+      const bool white = c == ' ' || c == '\t' || c == '\r';
+      if (line->size() < kMostKept) {
+        if (!line->empty() || (c != ' ' && c != '\t')) line->push_back(static_cast<char>(c));
+      } else if (!white) {
+        *too_long = true;
+      }
     }
-    return !line->empty();
+    return any;
   }
 
  private:
@@ -102,16 +114,20 @@ struct Size {
 
 // A size as given, checked and put in the query's units; false after
 // telling the user what is wrong with it.
-bool read_size(std::string_view text, int inventory_places, const Decimal& tolerance, Size* out) {
-  const char* what = whole_decimal(text, &out->value);
+// `too_long`: more of the line followed `text` than was kept of it.
+bool read_size(std::string_view text, bool too_long, int inventory_places, const Decimal& tolerance, Size* out) {
+  const char* what = too_long ? "too long" : whole_decimal(text, &out->value);
   if (!what && out->value.units == 0) what = "not a positive number";
   if (what && !text.empty() && text.front() == '-' && !whole_decimal(text.substr(1), &out->value))
     what = "not a positive number";
   if (!what) {
     Query& q = out->query;
     q.places = std::max({inventory_places, out->value.places, tolerance.places});
-    if (!scale_to(out->value, q.places, &q.size) || !scale_to(tolerance, q.places, &q.tolerance))
-      what = "too large";
+    if (!scale_to(out->value, q.places, &q.size)) what = "too large";
+    // A tolerance beyond the units' range takes in every total there is, as
+    // that range does: sizes, and so the totals within it, stay below twice
+    // kMaxUnits.
+    if (!scale_to(tolerance, q.places, &q.tolerance)) q.tolerance = kMaxUnits;
   }
   if (what) {
     std::string shown(text.substr(0, 60));
@@ -164,10 +180,18 @@ int run(int argc, char** argv) {
       case kCsv: csv = true; break;
       case 'h': std::fputs(kUsage, stdout); return 0;
       case 'V': std::puts("gagestack " GAGESTACK_VERSION); return 0;
-      case ':': return usage_error(std::string("option '") + argv[optind - 1] + "' needs a value");
-      default:
-        if (optopt) return usage_error(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
-        return usage_error(std::string("unknown option '") + argv[optind - 1] + "'");
+      default: {
+        // After a long option getopt has moved past it; a short one may
+        // stand in a group, and only optopt tells which it is.  A value
+        // given to an option that takes none (--json=1) is '?' from glibc
+        // and ':' from the BSD getopt of MinGW.
+        const std::string_view given = argv[optind - 1];
+        if (optopt == kJson || optopt == kCsv || optopt == 'h' || optopt == 'V')
+          return usage_error("option '" + std::string(given.substr(0, given.find('='))) + "' takes no value");
+        if (opt == ':') return usage_error("option '" + std::string(given) + "' needs a value");
+        if (optopt == 0) return usage_error("unknown option '" + std::string(given) + "'");
+        return usage_error(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
+      }
     }
   }
   if (json && csv) return usage_error("--json and --csv cannot be given together");
@@ -224,7 +248,7 @@ int run(int argc, char** argv) {
   if (optind < argc) {
     // Sizes on the command line: the table need reach no further than they do.
     for (int a = optind; a < argc; ++a) {
-      if (!read_size(argv[a], places, tolerance, &size)) {
+      if (!read_size(argv[a], false, places, tolerance, &size)) {
         status = 2;
         continue;
       }
@@ -242,18 +266,26 @@ int run(int argc, char** argv) {
     if (stacks.empty() && status == 0) status = 1;
     writer.write(s.value, s.query, stacks);
   };
+  // Output that cannot be written (a closed pipe, with SIGPIPE ignored as
+  // some callers leave it, or on Windows) ends the run: the answers would go
+  // nowhere, and standard input may never end.
+  const auto cannot_write = [] { return std::ferror(stdout) != 0; };
   if (optind < argc) {
-    for (const Size& s : given) answer(s);
+    for (const Size& s : given) {
+      answer(s);
+      if (cannot_write()) break;
+    }
   } else {
     // A person typing sizes sees each answer at once; a batch is written in
     // large pieces.
     const bool typed = isatty(fileno(stdin));
     Lines lines(stdin);
     std::string line;
-    while (lines.next(&line)) {
+    bool too_long;
+    while (lines.next(&line, &too_long)) {
       const std::string_view text = trim(line);
       if (text.empty()) continue;
-      if (!read_size(text, places, tolerance, &size)) {
+      if (!read_size(text, too_long, places, tolerance, &size)) {
         writer.flush();  // the message after the answers before it
         status = 2;
         continue;
@@ -265,6 +297,7 @@ int run(int argc, char** argv) {
         writer.flush();
         std::fflush(stdout);
       }
+      if (cannot_write()) break;
     }
   }
   writer.flush();

@@ -34,8 +34,13 @@ void Writer::text(const Decimal&, const Query& query, const std::vector<Stack>& 
     buf_ += std::to_string(layout_.max_blocks);
     buf_ += layout_.max_blocks == 1 ? " block" : " blocks";
     if (query.tolerance > 0) {
+      // As given, with the places of the size's lines: the query may hold
+      // a tolerance too large to count in them.
+      const Decimal& t = layout_.tolerance;
       buf_ += " within ";
-      append_fixed(&buf_, query.tolerance, p);
+      append_fixed(&buf_, t.units, t.places);
+      if (t.places == 0 && p > 0) buf_ += '.';
+      buf_.append(static_cast<std::size_t>(p - t.places), '0');
     }
     buf_ += '\n';
     return;

@@ -59,6 +59,7 @@ TEST(OutputTest, SizeWithoutAStack) {
   layout.inventory_places = 4;
   layout.max_blocks = 10;
   EXPECT_EQ(written(layout, {82511, 4}, {82511, 0, 4}, {}), "8.2511\n  no stack of at most 10 blocks\n");
+  layout.tolerance = {5, 4};
   EXPECT_EQ(written(layout, {82511, 4}, {82511, 5, 4}, {}), "8.2511\n  no stack of at most 10 blocks within 0.0005\n");
   layout.format = Format::kJson;
   EXPECT_EQ(written(layout, {82511, 4}, {82511, 0, 4}, {}), "{\"size\": 8.2511, \"stacks\": []}\n");

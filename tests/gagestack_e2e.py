@@ -5,6 +5,7 @@ import json
 import os
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -53,6 +54,18 @@ class Answers(unittest.TestCase):
             "  (4 blocks and 2 wear blocks, deviation +0.0001)",
             "  3) [0.0500] + 3.0000 + 0.4500 + 0.1240 + 0.1001 + [0.0500] = 3.7741"
             "  (4 blocks and 2 wear blocks, deviation -0.0001)"])
+
+    def test_a_tolerance_beyond_every_total(self):
+        # A tolerance too large to count in units of the finest place still
+        # takes in every total, and is shown as given.
+        huge = "100000000000000000"
+        cases = [(["-f", INCH81, "-t", huge, "30"], None,
+                  (0, "30.0000\n  4.0000 = 4.0000  (1 block, deviation -26.0000)\n", "")),
+                 (["-w", "0.05", "-t", huge, "1"], "0.05\n0.05\n",
+                  (1, "1.00\n  no stack of at most 5 blocks within " + huge + ".00\n", ""))]
+        for args, inventory, want in cases:
+            with self.subTest(args=args):
+                self.assertEqual(gs(*args, inventory=inventory), want)
 
     def test_json_for_a_script(self):
         code, out, _ = gs("-f", INCH81W, "-w", "0.05", "--json", "3.7742", "26.6295")
@@ -115,6 +128,8 @@ class Errors(unittest.TestCase):
                  (["-w", "x", "1"], "--wear: 'x'"),
                  (["-x", "1"], "unknown option '-x'"),
                  (["--bogus", "1"], "unknown option '--bogus'"),
+                 (["--json=1", "1"], "option '--json' takes no value\n"),
+                 (["--help=x"], "option '--help' takes no value\n"),
                  (["-n"], "option '-n' needs a value")]
         for args, message in cases:
             with self.subTest(args=args):
@@ -151,6 +166,63 @@ class Errors(unittest.TestCase):
                                       ""))
                     continue
                 self.assertEqual(gs(*args, "0.5", inventory=inventory), (2, "", message))
+
+    @unittest.skipIf(WINDOWS, "the peak memory of a child is read on the Unix side")
+    def test_a_line_longer_than_the_memory_allowed(self):
+        # A 300 MB line, in the inventory or on standard input, is read in far
+        # less than the 256 MB the program may take; a note of any length
+        # after a length is fine, a size that long is not.  The lines are
+        # written a piece at a time, and the child is started and measured by
+        # a fresh interpreter: a child's peak counts the process it was
+        # copied from, and this one may have grown in the tests before.
+
+        def write(path, *pieces):
+            with open(path, "wb") as f:
+                for piece in pieces:
+                    for _ in range(300 if isinstance(piece, tuple) else 1):
+                        f.write(piece[0] * (1 << 20) if isinstance(piece, tuple) else piece)
+
+        with tempfile.TemporaryDirectory() as tmp:
+            inventory, sizes, empty = (os.path.join(tmp, name) for name in ("LONG.DAT", "sizes", "empty"))
+            write(inventory, b"0.5", (b" ",), b"a note\n0.1\n")
+            write(sizes, b"0.6", (b" ",), b"\n", (b"1",), b"\n0.5\n")
+            write(empty)
+            cases = [(["0.6"], empty, 0, "0.6\n  0.5 + 0.1 = 0.6  (2 blocks)\n", ""),
+                     ([], sizes, 2, "0.6\n  0.5 + 0.1 = 0.6  (2 blocks)\n0.5\n  0.5 = 0.5  (1 block)\n",
+                      "gagestack: bad size '" + "1" * 60 + "': too long\n")]
+            measure = ("import json, resource, subprocess, sys\n"
+                       "p = subprocess.run(sys.argv[2:], stdin=open(sys.argv[1], 'rb'), capture_output=True)\n"
+                       "print(json.dumps([p.returncode, p.stdout.decode(), p.stderr.decode(),\n"
+                       "                  resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss]))\n")
+            for args, stdin, status, out, err in cases:
+                with self.subTest(args=args):
+                    proc = subprocess.run([sys.executable, "-c", measure, stdin, GAGESTACK, "-f", inventory, *args],
+                                          capture_output=True, timeout=300, check=True)
+                    got = json.loads(proc.stdout)
+                    self.assertEqual(got[:3], [status, out, err])
+                    self.assertLess(got[3], 256 << 10)  # kilobytes
+
+    @unittest.skipIf(WINDOWS, "SIGPIPE is of the Unix side")
+    def test_output_that_cannot_be_written_ends_it(self):
+        # With SIGPIPE ignored, as some callers leave it, a closed output ends
+        # the run at the first failed write, endless input or not.
+        proc = subprocess.Popen([GAGESTACK, "-f", INCH81], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, restore_signals=False,
+                                preexec_fn=lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
+        proc.stdout.close()
+        stopped = False
+        try:
+            for _ in range(2000):  # up to 32 MB of sizes
+                proc.stdin.write(b"3.6742\n" * 2048)
+        except BrokenPipeError:
+            stopped = True
+        try:
+            proc.stdin.close()
+        except BrokenPipeError:
+            pass
+        self.assertEqual((stopped, proc.wait(timeout=60), proc.stderr.read()),
+                         (True, 2, b"gagestack: cannot write the answers\n"))
+        proc.stderr.close()
 
     @unittest.skipIf(WINDOWS, "a signal from the Unix side is not a Ctrl+C on the Windows console")
     def test_interrupt_ends_it_at_once(self):
