@@ -23,6 +23,7 @@
 #include <term.h>
 
 #include "dialog/host.h"
+#include "dialog/host_parts.h"
 
 namespace dialog {
 namespace {
@@ -117,40 +118,17 @@ void on_stop_signal(int) {
 
 class PosixHost final : public Host {
  public:
-  PosixHost() : start_(std::chrono::steady_clock::now()) {}
-
   void outp(std::uint16_t port, std::uint8_t value) override {
-    switch (port) {
-      case 0x43:
-        latch_high_ = false;
-        break;
-      case 0x42:
-        if (latch_high_)
-          divisor_ = static_cast<std::uint16_t>((divisor_ & 0x00FF) | (value << 8));
-        else
-          divisor_ = static_cast<std::uint16_t>((divisor_ & 0xFF00) | value);
-        latch_high_ = !latch_high_;
-        break;
-      case 0x61: {
-        const bool on = (value & 0x03) == 0x03;
-        if (on && !sounding_) tone_on();
-        if (!on && sounding_) tone_off();
-        gate_ = value;
-        break;
-      }
-      default:
-        break;
+    switch (ports_.write(port, value)) {
+      case SpeakerPorts::Change::kOn: tone_on(); break;
+      case SpeakerPorts::Change::kOff: tone_off(); break;
+      case SpeakerPorts::Change::kNone: break;
     }
   }
 
-  std::uint8_t inp(std::uint16_t port) override { return port == 0x61 ? gate_ : 0xFF; }
+  std::uint8_t inp(std::uint16_t port) override { return ports_.read(port); }
 
-  std::int32_t millis() override {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::steady_clock::now() - start_)
-                        .count();
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
-  }
+  std::int32_t millis() override { return clock_.millis(); }
 
   void pause(std::int32_t ms) override {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -247,13 +225,12 @@ class PosixHost final : public Host {
   }
 
   void tone_on() {
-    sounding_ = true;
     console_tone_ = false;
     if (!::isatty(1)) return;  // redirected output gets the dialogue only
     // The Linux console sounds the timer divisor itself; elsewhere the
     // terminal's bell stands for the tone, in its place among the messages.
 #ifdef __linux__
-    if (::ioctl(1, KIOCSOUND, static_cast<unsigned long>(divisor_)) == 0) {
+    if (::ioctl(1, KIOCSOUND, static_cast<unsigned long>(ports_.divisor())) == 0) {
       console_tone_ = true;
       return;
     }
@@ -265,18 +242,14 @@ class PosixHost final : public Host {
   }
 
   void tone_off() {
-    sounding_ = false;
 #ifdef __linux__
     if (console_tone_) ::ioctl(1, KIOCSOUND, 0UL);
 #endif
     console_tone_ = false;
   }
 
-  std::chrono::steady_clock::time_point start_;
-  std::uint16_t divisor_ = 0;
-  bool latch_high_ = false;
-  std::uint8_t gate_ = 0;
-  bool sounding_ = false;
+  SpeakerPorts ports_;
+  ProgramClock clock_;
   bool console_tone_ = false;
 
   std::thread watcher_;

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "dialog/host.h"
+#include "dialog/host_parts.h"
 
 namespace dialog {
 namespace {
@@ -80,40 +81,13 @@ bool key_pending() {
 
 class WindowsHost final : public Host {
  public:
-  WindowsHost() : start_(std::chrono::steady_clock::now()) {}
-
   void outp(std::uint16_t port, std::uint8_t value) override {
-    switch (port) {
-      case 0x43:
-        latch_high_ = false;
-        break;
-      case 0x42:
-        if (latch_high_)
-          divisor_ = static_cast<std::uint16_t>((divisor_ & 0x00FF) | (value << 8));
-        else
-          divisor_ = static_cast<std::uint16_t>((divisor_ & 0xFF00) | value);
-        latch_high_ = !latch_high_;
-        break;
-      case 0x61: {
-        const bool on = (value & 0x03) == 0x03;
-        if (on && !sounding_) beeped_ = false;
-        sounding_ = on;
-        gate_ = value;
-        break;
-      }
-      default:
-        break;
-    }
+    if (ports_.write(port, value) == SpeakerPorts::Change::kOn) beeped_ = false;
   }
 
-  std::uint8_t inp(std::uint16_t port) override { return port == 0x61 ? gate_ : 0xFF; }
+  std::uint8_t inp(std::uint16_t port) override { return ports_.read(port); }
 
-  std::int32_t millis() override {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::steady_clock::now() - start_)
-                        .count();
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
-  }
+  std::int32_t millis() override { return clock_.millis(); }
 
   // A wait while the speaker is gated on sounds the timer's frequency for
   // the wait's length.  Beep() blocks for it; where it comes back early (or
@@ -121,9 +95,9 @@ class WindowsHost final : public Host {
   // and one tone is one Beep() however many waits it takes.
   void pause(std::int32_t ms) override {
     if (ms <= 0) return;
-    if (sounding_ && !beeped_ && divisor_ != 0) {
+    if (ports_.sounding() && !beeped_ && ports_.divisor() != 0) {
       beeped_ = true;
-      if (Beep(static_cast<DWORD>(kTimerClock / divisor_), static_cast<DWORD>(ms))) return;
+      if (Beep(static_cast<DWORD>(kTimerClock / ports_.divisor()), static_cast<DWORD>(ms))) return;
     }
     Sleep(static_cast<DWORD>(ms));
   }
@@ -196,11 +170,8 @@ class WindowsHost final : public Host {
   }
 
  private:
-  std::chrono::steady_clock::time_point start_;
-  std::uint16_t divisor_ = 0;
-  bool latch_high_ = false;
-  std::uint8_t gate_ = 0;
-  bool sounding_ = false;
+  SpeakerPorts ports_;
+  ProgramClock clock_;
   bool beeped_ = false;
 
   std::thread watcher_;
