@@ -112,6 +112,13 @@ struct Size {
   Query query;
 };
 
+// How far the solver's table must reach, in the inventory's units, to
+// answer `size`: its largest total within the tolerance, rounded up.
+std::int64_t reach_of(const Size& size, int inventory_places) {
+  const std::int64_t f = pow10(size.query.places - inventory_places);
+  return (size.query.size + size.query.tolerance + f - 1) / f;
+}
+
 // A size as given, checked and put in the query's units; false after
 // telling the user what is wrong with it.
 // `too_long`: more of the line followed `text` than was kept of it.
@@ -253,8 +260,7 @@ int run(int argc, char** argv) {
         continue;
       }
       given.push_back(size);
-      const std::int64_t f = pow10(size.query.places - places);
-      largest = std::max(largest, (size.query.size + size.query.tolerance + f - 1) / f);
+      largest = std::max(largest, reach_of(size, places));
     }
   }
   Solver solver(lengths, places, wear_units, max_blocks, kTableBytes, largest);
@@ -290,8 +296,7 @@ int run(int argc, char** argv) {
         status = 2;
         continue;
       }
-      const std::int64_t f = pow10(size.query.places - places);
-      solver.reserve((size.query.size + size.query.tolerance + f - 1) / f);
+      solver.reserve(reach_of(size, places));
       answer(size);
       if (typed) {
         writer.flush();

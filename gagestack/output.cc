@@ -93,10 +93,7 @@ void Writer::json(const Decimal& size, const Query& query, const std::vector<Sta
     const Stack& s = stacks[a];
     if (a > 0) buf_ += ", ";
     buf_ += "{\"blocks\": [";
-    for (int b = 0; b < s.count; ++b) {
-      if (b > 0) buf_ += ", ";
-      append_exact(&buf_, s.blocks[b], layout_.inventory_places);
-    }
+    blocks(s, ", ");
     buf_ += "], \"total\": ";
     append_exact(&buf_, s.total, query.places);
     buf_ += ", \"deviation\": ";
@@ -104,6 +101,13 @@ void Writer::json(const Decimal& size, const Query& query, const std::vector<Sta
     buf_ += '}';
   }
   buf_ += "]}\n";
+}
+
+void Writer::blocks(const Stack& s, const char* separator) {
+  for (int b = 0; b < s.count; ++b) {
+    if (b > 0) buf_ += separator;
+    append_exact(&buf_, s.blocks[b], layout_.inventory_places);
+  }
 }
 
 void Writer::csv(const Decimal& size, const Query& query, const std::vector<Stack>& stacks) {
@@ -127,10 +131,7 @@ void Writer::csv(const Decimal& size, const Query& query, const std::vector<Stac
     buf_ += ',';
     buf_ += std::to_string(s.count);
     buf_ += ',';
-    for (int b = 0; b < s.count; ++b) {
-      if (b > 0) buf_ += ' ';
-      append_exact(&buf_, s.blocks[b], layout_.inventory_places);
-    }
+    blocks(s, " ");
     buf_ += ',';
     append_exact(&buf_, s.total, query.places);
     buf_ += ',';

@@ -41,6 +41,8 @@ class Writer {
   void text(const Decimal& size, const Query& query, const std::vector<Stack>& stacks);
   void json(const Decimal& size, const Query& query, const std::vector<Stack>& stacks);
   void csv(const Decimal& size, const Query& query, const std::vector<Stack>& stacks);
+  // The blocks of `s`, longest first, exactly, with `separator` between.
+  void blocks(const Stack& s, const char* separator);
 
   Layout layout_;
   std::FILE* out_;
