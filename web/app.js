@@ -1,0 +1,525 @@
+// The page: reads the form, hands the question to a Web Worker that runs the
+// gagestack command's own code (compiled to WebAssembly), lays out and draws
+// the answers, and offers the command's own output for download.  Nothing
+// here reads an inventory, solves or formats a number: the answers, their
+// text and the downloads are what the command writes.
+(function () {
+  'use strict';
+
+  const $ = (id) => document.getElementById(id);
+  const form = $('ask');
+  const setChoice = $('set');
+  const inventoryBox = $('inventory');
+  const fileInput = $('inventory-file');
+  const sizesBox = $('sizes');
+  const findButton = $('find');
+  const stopButton = $('stop');
+  const alertBox = $('alert');
+  const region = $('stacks');
+  const statusLine = $('status');
+  const answersBox = $('answers');
+  const moreBox = $('more');
+  const sheetHead = $('sheet-head');
+  const jsonButton = $('download-json');
+  const csvButton = $('download-csv');
+  const printButton = $('print');
+
+  // The command's options as the form gives them: each control's id and the
+  // name the engine knows it by (web/bindings.cc).  A further mode adds its
+  // control to index.html and a line here.
+  const OPTION_FIELDS = [
+    ['max-blocks', 'maxBlocks'],
+    ['alternatives', 'alternatives'],
+    ['tolerance', 'tolerance'],
+    ['wear', 'wear'],
+  ];
+
+  const OWN = '';              // the value of the choice "Your own"
+  const OWN_NAME = 'Inventory';  // a typed inventory's name in messages
+  const STORE_KEY = 'gagestack.inventory';
+  const FIRST_SHOWN = 100;     // sizes drawn at once; more as the page is scrolled
+  const MORE_SHOWN = 100;
+  const BLOCK_HEIGHT = 30;     // px of a drawn stack
+  const THINNEST = 2;          // px: the thinnest block still shows
+  const LABEL_CHAR = 6.8;      // px a character of a block's label takes, about
+
+  const sets = new Map((window.GAGESTACK_SETS || []).map((s) => [s.file, s]));
+
+  // ---- The inventory: a shipped set or the user's own, kept in the browser.
+
+  let ownName = OWN_NAME;
+
+  for (const s of sets.values()) setChoice.add(new Option(s.title, s.file));
+  setChoice.add(new Option('Your own', OWN));
+
+  function inventoryName() {
+    return setChoice.value === OWN ? ownName : setChoice.value;
+  }
+
+  function save() {
+    const kept = setChoice.value === OWN
+      ? { set: OWN, name: ownName, text: inventoryBox.value }
+      : { set: setChoice.value };
+    try {
+      localStorage.setItem(STORE_KEY, JSON.stringify(kept));
+    } catch (e) {
+      // No storage (a private window, a browser that keeps none for files):
+      // the inventory is simply not kept.
+    }
+  }
+
+  function restore() {
+    let kept = null;
+    try {
+      kept = JSON.parse(localStorage.getItem(STORE_KEY));
+    } catch (e) {
+      kept = null;
+    }
+    if (kept && kept.set === OWN && typeof kept.text === 'string') {
+      useOwn(kept.text, typeof kept.name === 'string' ? kept.name : OWN_NAME);
+    } else {
+      useSet(kept && sets.has(kept.set) ? kept.set : sets.has('INCH81.DAT') ? 'INCH81.DAT' : setChoice.options[0].value);
+    }
+  }
+
+  function useSet(file) {
+    setChoice.value = file;
+    inventoryBox.value = sets.has(file) ? sets.get(file).text : inventoryBox.value;
+  }
+
+  function useOwn(text, name) {
+    setChoice.value = OWN;
+    inventoryBox.value = text;
+    ownName = name;
+  }
+
+  setChoice.addEventListener('change', () => {
+    if (setChoice.value === OWN) ownName = OWN_NAME;
+    else useSet(setChoice.value);
+    save();
+  });
+
+  // Editing a shipped set makes it the user's own.
+  inventoryBox.addEventListener('input', () => {
+    if (setChoice.value !== OWN) {
+      setChoice.value = OWN;
+      ownName = OWN_NAME;
+    }
+    save();
+  });
+
+  function openFile(file) {
+    file.text().then((text) => {
+      useOwn(text, file.name);
+      save();
+    }, () => showMessages(['cannot read ' + file.name]));
+  }
+
+  fileInput.addEventListener('change', () => {
+    if (fileInput.files.length) openFile(fileInput.files[0]);
+    fileInput.value = '';
+  });
+
+  document.addEventListener('dragover', (event) => {
+    if (!event.dataTransfer || !Array.from(event.dataTransfer.types).includes('Files')) return;
+    event.preventDefault();
+    event.dataTransfer.dropEffect = 'copy';
+    document.body.classList.add('dragging');
+  });
+  document.addEventListener('dragleave', (event) => {
+    if (!event.relatedTarget) document.body.classList.remove('dragging');
+  });
+  document.addEventListener('drop', (event) => {
+    document.body.classList.remove('dragging');
+    if (!event.dataTransfer || !event.dataTransfer.files.length) return;
+    event.preventDefault();
+    openFile(event.dataTransfer.files[0]);
+  });
+
+  // ---- The engine: a worker made from the engine's own source, so that it
+  // starts from file:// as well as from a server.  Stop ends it and makes a
+  // new one.
+
+  const engineUrl = URL.createObjectURL(
+    new Blob(['(' + window.gagestackEngine.toString() + ')();'], { type: 'text/javascript' }));
+  let worker = null;
+  let ready = false;
+  let nextId = 1;
+  const waiting = new Map();  // request id -> { resolve, reject }
+
+  function startWorker() {
+    ready = false;
+    worker = new Worker(engineUrl);
+    worker.onmessage = (event) => {
+      const reply = event.data;
+      if (reply.kind === 'ready') {
+        ready = true;
+        performance.mark('gagestack-ready');
+        refreshButtons();
+        return;
+      }
+      const w = waiting.get(reply.id);
+      if (!w) return;
+      waiting.delete(reply.id);
+      w.resolve(reply);
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      showMessages(['the engine stopped: ' + (event.message || 'an error')]);
+      restartWorker();
+    };
+  }
+
+  function restartWorker() {
+    if (worker) worker.terminate();
+    for (const w of waiting.values()) w.reject(new Error('stopped'));
+    waiting.clear();
+    startWorker();
+  }
+
+  // Runs the command's code on `question` for each of `formats`.
+  function ask(question, formats) {
+    const id = nextId++;
+    return new Promise((resolve, reject) => {
+      waiting.set(id, { resolve, reject });
+      worker.postMessage(Object.assign({ id, formats }, question));
+    });
+  }
+
+  // ---- Busy: the region says it is working, Stop ends the search.
+
+  let busy = false;
+  let busyTimer = 0;
+
+  function setBusy(on, what) {
+    busy = on;
+    region.setAttribute('aria-busy', on ? 'true' : 'false');
+    clearInterval(busyTimer);
+    if (on) {
+      const started = performance.now();
+      statusLine.textContent = what + '…';
+      busyTimer = setInterval(() => {
+        statusLine.textContent = what + '… ' + Math.round((performance.now() - started) / 1000) + ' s';
+      }, 1000);
+    }
+    refreshButtons();
+  }
+
+  function refreshButtons() {
+    findButton.disabled = !ready || busy;
+    stopButton.disabled = !busy;
+    const answered = last !== null && last.reply.outputs.json !== '';
+    jsonButton.disabled = csvButton.disabled = !answered || busy;
+    printButton.disabled = last === null || busy;
+  }
+
+  stopButton.addEventListener('click', () => {
+    if (!busy) return;
+    restartWorker();
+    setBusy(false);
+    statusLine.textContent = 'Stopped.';
+    findButton.focus();
+  });
+
+  // ---- The question and its answers.
+
+  let last = null;  // { question, reply, groups, shown }
+
+  function question() {
+    const options = {};
+    for (const [id, name] of OPTION_FIELDS) {
+      const control = $(id);
+      options[name] = control.type === 'checkbox' ? control.checked : control.value.trim();
+    }
+    return {
+      inventory: inventoryBox.value,
+      name: inventoryName(),
+      options,
+      sizes: sizesBox.value.split(/\s+/).filter((s) => s !== ''),
+    };
+  }
+
+  function showMessages(lines) {
+    alertBox.replaceChildren(...lines.map((line) => {
+      const p = document.createElement('p');
+      p.textContent = line;
+      return p;
+    }));
+  }
+
+  // The command's standard error, a message a line, without the command's
+  // name before each.
+  function messageLines(messages) {
+    return messages.split('\n').filter((l) => l !== '').map((l) => l.replace(/^gagestack: /, ''));
+  }
+
+  form.addEventListener('submit', (event) => {
+    event.preventDefault();
+    find();
+  });
+
+  sizesBox.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {
+      event.preventDefault();
+      find();
+    }
+  });
+
+  function find() {
+    if (!ready || busy) return;
+    const q = question();
+    if (q.sizes.length === 0) {
+      showMessages(['Type one or more sizes.']);
+      sizesBox.focus();
+      return;
+    }
+    showMessages([]);
+    setBusy(true, 'Working');
+    ask(q, ['text', 'json']).then((reply) => {
+      setBusy(false);
+      answer(q, reply);
+    }, () => {});
+  }
+
+  // The command's text output cut into each size's lines: a size's line
+  // starts in the first column, its stacks' lines are indented.
+  function sizeGroups(text) {
+    const groups = [];
+    for (const line of text.split('\n')) {
+      if (line === '') continue;
+      if (line[0] !== ' ') groups.push({ head: line, lines: [] });
+      else groups[groups.length - 1].lines.push(line.trim());
+    }
+    return groups;
+  }
+
+  function answer(q, reply) {
+    showMessages(messageLines(reply.messages));
+    const groups = sizeGroups(reply.outputs.text);
+    const json = reply.outputs.json.split('\n');
+    groups.forEach((g, i) => { g.json = json[i]; });
+    last = { question: q, reply, groups, shown: 0, csv: null };
+    answersBox.replaceChildren();
+    writeSheetHead(q);
+    const none = groups.filter((g) => g.lines.length === 1 && g.lines[0].startsWith('no stack')).length;
+    statusLine.textContent = groups.length === 0 ? ''
+      : count(groups.length, 'size') + ' answered' + (none ? ', ' + none + ' without a stack' : '') + '.';
+    showMore(FIRST_SHOWN);
+    refreshButtons();
+    region.dataset.answered = String(Number(region.dataset.answered || 0) + 1);
+    region.dispatchEvent(new CustomEvent('gagestack:answered'));
+  }
+
+  function count(n, what) {
+    return n.toLocaleString('en-US') + ' ' + what + (n === 1 ? '' : 's');
+  }
+
+  // What a printed sheet says above the stacks.
+  function writeSheetHead(q) {
+    const o = q.options;
+    const parts = ['at most ' + o.maxBlocks + ' blocks'];
+    if (o.alternatives && o.alternatives !== '1') parts.push(o.alternatives + ' alternatives');
+    if (o.tolerance) parts.push('tolerance ' + o.tolerance);
+    if (o.wear) parts.push('wear blocks ' + o.wear);
+    const lines = [
+      'Inventory: ' + (setChoice.value === OWN ? q.name : setChoice.selectedOptions[0].text),
+      'Sizes: ' + q.sizes.join(' '),
+      'Options: ' + parts.join(', '),
+    ];
+    sheetHead.replaceChildren(...lines.map((l) => {
+      const p = document.createElement('p');
+      p.textContent = l;
+      return p;
+    }));
+  }
+
+  // Draws the next `n` sizes; the rest as the end of the list comes into
+  // view.  The downloads hold all of them whatever is drawn.
+  function showMore(n) {
+    const groups = last.groups;
+    const end = Math.min(groups.length, last.shown + n);
+    const width = drawWidth();
+    const fragment = document.createDocumentFragment();
+    for (let i = last.shown; i < end; ++i) fragment.append(sizeArticle(groups[i], width));
+    answersBox.append(fragment);
+    last.shown = end;
+    last.width = width;
+    moreBox.textContent = end < groups.length
+      ? 'Showing ' + end.toLocaleString('en-US') + ' of ' + count(groups.length, 'size') + '; the downloads hold them all.'
+      : '';
+  }
+
+  const moreObserver = new IntersectionObserver((entries) => {
+    if (last && entries.some((e) => e.isIntersecting) && last.shown < last.groups.length) showMore(MORE_SHOWN);
+  }, { rootMargin: '400px' });
+  moreObserver.observe(moreBox);
+
+  function drawWidth() {
+    return Math.max(120, Math.min(720, Math.floor(answersBox.clientWidth)));
+  }
+
+  // Drawings follow the width of the page.
+  let resizeTimer = 0;
+  window.addEventListener('resize', () => {
+    clearTimeout(resizeTimer);
+    resizeTimer = setTimeout(() => {
+      if (!last || drawWidth() === last.width) return;
+      const shown = last.shown;
+      last.shown = 0;
+      answersBox.replaceChildren();
+      showMore(shown);
+    }, 150);
+  });
+
+  // One size: its line as the command writes it, and each stack's line with
+  // its drawing.
+  function sizeArticle(group, width) {
+    const article = document.createElement('article');
+    article.className = 'size';
+    const h = document.createElement('h2');
+    h.textContent = group.head;
+    article.append(h);
+    const record = group.json ? JSON.parse(group.json) : { stacks: [] };
+    const list = document.createElement('ol');
+    const stacks = record.stacks || [];
+    const wear = record.wear;
+    const lengthsOf = (s) => (wear === undefined ? s.blocks : [wear].concat(s.blocks, [wear]));
+    let longest = 0;
+    for (const s of stacks) longest = Math.max(longest, lengthsOf(s).reduce((a, b) => a + b, 0));
+    group.lines.forEach((line, i) => {
+      const li = document.createElement('li');
+      const p = document.createElement('p');
+      p.className = 'line';
+      p.textContent = line;
+      li.append(p);
+      const s = stacks[i];
+      if (s) {
+        const lengths = lengthsOf(s);
+        const total = lengths.reduce((a, b) => a + b, 0);
+        li.append(drawStack(lengths, blockTitles(line), wear !== undefined,
+                            Math.max(THINNEST * lengths.length, width * total / longest), line));
+      } else {
+        p.classList.add('none');
+      }
+      list.append(li);
+    });
+    article.append(list);
+    return article;
+  }
+
+  // The blocks of a stack's line as the command writes them: "1) [0.0500]
+  // + 3.0000 + ... = 3.0500  (...)" gives "[0.0500]", "3.0000", ...
+  function blockTitles(line) {
+    const sum = line.replace(/^\d+\) /, '');
+    return sum.slice(0, sum.indexOf(' = ')).split(' + ');
+  }
+
+  const SVG = 'http://www.w3.org/2000/svg';
+
+  // Widths for `lengths` in `width` px, to scale, except that no block is
+  // thinner than THINNEST: those that would be are given that much, and the
+  // rest share what is left to scale.
+  function blockWidths(lengths, width) {
+    const thin = lengths.map(() => false);
+    for (;;) {
+      let rest = width;
+      let sum = 0;
+      lengths.forEach((l, i) => { if (thin[i]) rest -= THINNEST; else sum += l; });
+      const widths = lengths.map((l, i) => (thin[i] ? THINNEST : (l * rest) / sum));
+      let changed = false;
+      widths.forEach((w, i) => {
+        if (!thin[i] && w < THINNEST) {
+          thin[i] = true;
+          changed = true;
+        }
+      });
+      if (!changed) return widths;
+    }
+  }
+
+  function drawStack(lengths, titles, wear, width, line) {
+    const w = Math.round(width);
+    const svg = document.createElementNS(SVG, 'svg');
+    svg.setAttribute('class', 'stack');
+    svg.setAttribute('width', String(w));
+    svg.setAttribute('height', String(BLOCK_HEIGHT));
+    svg.setAttribute('viewBox', '0 0 ' + w + ' ' + BLOCK_HEIGHT);
+    svg.setAttribute('role', 'img');
+    svg.setAttribute('aria-label', line);
+    const widths = blockWidths(lengths, w);
+    let x = 0;
+    widths.forEach((bw, i) => {
+      const isWear = wear && (i === 0 || i === lengths.length - 1);
+      const rect = document.createElementNS(SVG, 'rect');
+      rect.setAttribute('x', x.toFixed(2));
+      rect.setAttribute('y', '0');
+      rect.setAttribute('width', bw.toFixed(2));
+      rect.setAttribute('height', String(BLOCK_HEIGHT));
+      rect.setAttribute('class', (isWear ? 'wear' : 'block') + (i % 2 ? ' alt' : ''));
+      const title = document.createElementNS(SVG, 'title');
+      title.textContent = titles[i];
+      rect.append(title);
+      svg.append(rect);
+      if (titles[i].length * LABEL_CHAR + 6 <= bw) {
+        const label = document.createElementNS(SVG, 'text');
+        label.setAttribute('x', (x + bw / 2).toFixed(2));
+        label.setAttribute('y', String(BLOCK_HEIGHT / 2 + 4));
+        label.setAttribute('text-anchor', 'middle');
+        if (isWear) label.setAttribute('class', 'wear');
+        label.textContent = titles[i];
+        svg.append(label);
+      }
+      x += bw;
+    });
+    return svg;
+  }
+
+  // ---- Taking the answers away.
+
+  function save_as(name, type, content) {
+    const url = URL.createObjectURL(new Blob([content], { type }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    document.body.append(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  jsonButton.addEventListener('click', () => {
+    if (last) save_as('stacks.json', 'application/json', last.reply.outputs.json);
+  });
+
+  csvButton.addEventListener('click', () => {
+    if (!last) return;
+    if (last.csv !== null) {
+      save_as('stacks.csv', 'text/csv', last.csv);
+      return;
+    }
+    const answered = last;
+    setBusy(true, 'Writing the CSV');
+    ask(answered.question, ['csv']).then((reply) => {
+      setBusy(false);
+      answered.csv = reply.outputs.csv;
+      save_as('stacks.csv', 'text/csv', answered.csv);
+      statusLine.textContent = '';
+    }, () => {});
+  });
+
+  printButton.addEventListener('click', () => window.print());
+
+  // ---- Start.
+
+  restore();
+  startWorker();
+  refreshButtons();
+
+  // Installable and offline when served over HTTP(S); from a file the page
+  // works as it is.
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch(() => {});
+    });
+  }
+})();

@@ -1,0 +1,28 @@
+// The worker's side of the page: answers each question with the command's
+// own code (web/bindings.cc), once for each output format asked for.  The
+// build puts this after the engine's module code, inside one function that
+// the page starts as a worker (see web/pack.cmake).
+const engineLoading = GagestackEngine();
+
+engineLoading.then(() => postMessage({ kind: 'ready' }));
+
+// A question: { id, formats, inventory, name, options, sizes }.  The reply:
+// { id, status, outputs: { format: standard output }, messages: standard
+// error } of the command's runs (they differ only in their output).
+self.onmessage = (event) => {
+  const q = event.data;
+  engineLoading.then((engine) => {
+    const outputs = {};
+    let status = 0;
+    let messages = '';
+    q.formats.forEach((format, i) => {
+      const result = engine.run(q.inventory, q.name, Object.assign({ format }, q.options), q.sizes);
+      outputs[format] = result.out;
+      if (i === 0) {
+        status = result.status;
+        messages = result.messages;
+      }
+    });
+    postMessage({ kind: 'answer', id: q.id, status, outputs, messages });
+  });
+};
