@@ -5,6 +5,8 @@
 #ifndef GAGESTACK_INVENTORY_H_
 #define GAGESTACK_INVENTORY_H_
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,17 +19,54 @@ constexpr int kMaxInventory = 10000;  // block lines one inventory may hold
 
 struct Block {
   Decimal length;
-  int line;  // 1-based line of the file
+  std::int64_t line;  // 1-based line of the file
 };
 
-// Reads the inventory from the whole text of the file named `name`.  On an
-// error returns false and sets `error` to "NAME:LINE: message" (or
-// "NAME: message" for the file as a whole).
+// The one reader of an inventory, fed the file's bytes in pieces of any
+// size, so that a file of any size, or an endless one, takes little memory:
+// of a line it keeps at most kMostKept characters from its first that is
+// not white space, and whether "ENDOFDATA" is anywhere in it.  A length
+// must be written within what is kept.
+class InventoryReader {
+ public:
+  static constexpr std::size_t kMostKept = 4096;
+
+  // `name`: the file's name in messages.
+  explicit InventoryReader(std::string name) : name_(std::move(name)) {}
+
+  // The next piece of the file; false when the reading is over (the end
+  // of the data, or an error) and no more need be fed.
+  bool feed(std::string_view piece);
+
+  // The end of the file.  True with the blocks; false with `error` set to
+  // "NAME:LINE: message" (or "NAME: message" for the file as a whole).
+  bool finish(std::vector<Block>* blocks, std::string* error);
+
+ private:
+  bool end_line();
+
+  std::string name_;
+  std::vector<Block> blocks_;
+  std::string error_;
+  std::string kept_;        // the line so far, as far as it is kept
+  bool cut_ = false;        // more of the line followed what was kept
+  bool end_seen_ = false;   // "ENDOFDATA" in the line
+  bool over_ = false;       // the end of the data or an error: ignore the rest
+  bool at_eof_ = false;     // Ctrl-Z read: the text ends there
+  std::size_t matched_ = 0;  // characters of "ENDOFDATA" just read
+  std::int64_t line_ = 0;
+};
+
+// The whole text of the file named `name`, through the reader.
 bool read_inventory(std::string_view text, const std::string& name, std::vector<Block>* blocks,
                     std::string* error);
 
-// Reads the file at `path` (binary, so that CR LF and Ctrl-Z reach the
-// reader as they are) and then read_inventory.
+// Reads `in` to its end (opened binary, so that CR LF and Ctrl-Z reach the
+// reader as they are); `name` names it in messages.  A read error is an
+// error too ("NAME: Is a directory").
+bool read_inventory(std::FILE* in, const std::string& name, std::vector<Block>* blocks, std::string* error);
+
+// Opens the file at `path` and reads it.
 bool load_inventory(const std::string& path, std::vector<Block>* blocks, std::string* error);
 
 }  // namespace gagestack

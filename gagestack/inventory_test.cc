@@ -69,10 +69,10 @@ TEST(InventoryTest, HoldsAtMostTenThousandBlocks) {
   EXPECT_EQ(error, "INV:10002: more than 10000 blocks");
 }
 
-// The file is read a piece at a time, keeping little of a long line; it
-// must read as its whole text does.
-TEST(InventoryTest, AFileReadsAsItsText) {
-  const std::string path = testing::TempDir() + "gagestack_inventory_test.dat";
+// The reader takes the file in pieces of any size, keeping little of a
+// long line: split anywhere, from a file or from memory, a text reads the
+// same.
+TEST(InventoryTest, ReadsTheSameInAnyPieces) {
   const std::string far(100000, ' ');  // past what is kept of a line, and past a piece
   const std::string texts[] = {
       "; drawer 2\n0.1001\n\n  0.1005   ; worn\n0.1005 checked 2026-03\n",
@@ -90,27 +90,44 @@ TEST(InventoryTest, AFileReadsAsItsText) {
       "ENDOFDATA\n0.5\n",
       "",
   };
+  const std::string path = testing::TempDir() + "gagestack_inventory_test.dat";
   for (const std::string& text : texts) {
+    std::vector<Block> whole, piecewise, from_file;
+    std::string whole_error, piece_error, file_error;
+    const bool ok = read_inventory(text, path, &whole, &whole_error);
+    for (std::size_t piece : {1, 7, 4096, 65536}) {
+      InventoryReader reader(path);
+      for (std::size_t at = 0; at < text.size() && reader.feed(std::string_view(text).substr(at, piece)); at += piece) {
+      }
+      EXPECT_EQ(reader.finish(&piecewise, &piece_error), ok);
+      EXPECT_EQ(lengths(piecewise), lengths(whole)) << text.substr(0, 40) << " in pieces of " << piece;
+      EXPECT_EQ(piece_error, whole_error);
+    }
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
-    std::vector<Block> from_file, from_text;
-    std::string file_error, text_error;
-    EXPECT_EQ(load_inventory(path, &from_file, &file_error), read_inventory(text, path, &from_text, &text_error));
-    EXPECT_EQ(lengths(from_file), lengths(from_text)) << text.substr(0, 40);
-    EXPECT_EQ(file_error, text_error);
+    EXPECT_EQ(load_inventory(path, &from_file, &file_error), ok);
+    EXPECT_EQ(lengths(from_file), lengths(whole));
+    EXPECT_EQ(file_error, whole_error);
   }
-  // A length itself may not run on past what is kept.
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fputs((std::string(5000, '0') + "1\n").c_str(), f);
-  std::fclose(f);
-  std::vector<Block> blocks;
-  std::string error;
-  EXPECT_FALSE(load_inventory(path, &blocks, &error));
-  EXPECT_EQ(error, path + ":1: '" + std::string(40, '0') + "...' is too long for a length");
   std::remove(path.c_str());
+}
+
+// A length must be written within the 4096 characters kept of a line, and
+// a line longer than that is told the same way however it is read.
+TEST(InventoryTest, ALengthWrittenPastWhatIsKept) {
+  const std::pair<std::string, std::string> cases[] = {
+      {std::string(5000, '0') + "1\n", "INV:1: '" + std::string(40, '0') + "...' is too long for a length"},
+      {"0.5" + std::string(5000, 'x') + "\n", "INV:1: '0.5" + std::string(37, 'x') + "...' is too long for a length"},
+      {"0.5" + std::string(5000, ' ') + "x\n0.1\n", ""},
+  };
+  for (const auto& [text, want] : cases) {
+    std::vector<Block> blocks;
+    std::string error;
+    EXPECT_EQ(read_inventory(text, "INV", &blocks, &error), want.empty());
+    EXPECT_EQ(error, want);
+  }
 }
 
 TEST(InventoryTest, FileThatCannotBeOpened) {

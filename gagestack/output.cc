@@ -18,8 +18,13 @@ void Writer::write(const Decimal& size, const Query& query, const std::vector<St
 }
 
 void Writer::flush() {
-  if (!buf_.empty() && out_) std::fwrite(buf_.data(), 1, buf_.size(), out_);
+  if (!buf_.empty() && out_) out_->answers(buf_);
   buf_.clear();
+}
+
+void Writer::message(std::string_view text) {
+  flush();
+  if (out_) out_->message(text);
 }
 
 // Every number of a size's lines is shown with the query's places, so that

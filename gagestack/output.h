@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gagestack/decimal.h"
@@ -24,9 +25,36 @@ struct Layout {
   Decimal tolerance;
 };
 
+// Where a run's answers and messages go: standard output and standard
+// error for the command, two strings for the page.
+class Output {
+ public:
+  virtual ~Output() = default;
+  // Answers, as they are to be written.
+  virtual void answers(std::string_view text) = 0;
+  // A message for the user, without the program's name and the newline;
+  // it comes out after every answer written before it.
+  virtual void message(std::string_view text) = 0;
+  // The answers cannot be written (a closed pipe): the run ends.
+  virtual bool failed() { return false; }
+  // The answers written so far reach the user now (a person typing).
+  virtual void flush() {}
+};
+
+// Output into two strings, as the command would write them.
+class StringOutput : public Output {
+ public:
+  void answers(std::string_view text) override { out.append(text); }
+  void message(std::string_view text) override {
+    messages.append("gagestack: ").append(text).append("\n");
+  }
+  std::string out, messages;
+};
+
 class Writer {
  public:
-  Writer(const Layout& layout, std::FILE* out) : layout_(layout), out_(out) {}
+  // `out` may be null: the answers are then only kept (pending()).
+  Writer(const Layout& layout, Output* out) : layout_(layout), out_(out) {}
   ~Writer() { flush(); }
 
   // The CSV header; nothing for the other formats.
@@ -34,7 +62,9 @@ class Writer {
   // One size and its stacks (none: no stack within the limits).
   void write(const Decimal& size, const Query& query, const std::vector<Stack>& stacks);
   void flush();
-  // Everything written so far appended here instead (for tests).
+  // A message, after the answers before it.
+  void message(std::string_view text);
+  // What is written and not yet flushed.
   const std::string& pending() const { return buf_; }
 
  private:
@@ -45,7 +75,7 @@ class Writer {
   void blocks(const Stack& s, const char* separator);
 
   Layout layout_;
-  std::FILE* out_;
+  Output* out_;
   std::string buf_;
 };
 

@@ -167,6 +167,41 @@ class Errors(unittest.TestCase):
                     continue
                 self.assertEqual(gs(*args, "0.5", inventory=inventory), (2, "", message))
 
+    @unittest.skipIf(WINDOWS, "a folder as standard input is of the Unix side")
+    def test_a_read_error_is_told(self):
+        # Standard input that cannot be read is not an empty one; nor is an
+        # inventory that cannot be.
+        folder = os.open("/", os.O_RDONLY)
+        try:
+            proc = subprocess.run([GAGESTACK, "-f", INCH81], stdin=folder, capture_output=True, timeout=60)
+        finally:
+            os.close(folder)
+        self.assertEqual((proc.returncode, proc.stdout, proc.stderr),
+                         (2, b"", b"gagestack: standard input: Is a directory\n"))
+        self.assertEqual(gs("-f", "/", "1"), (2, "", "gagestack: /: Is a directory\n"))
+
+    def test_messages_come_in_the_order_of_the_sizes(self):
+        # Standard output and standard error on one pipe: each message after
+        # the answers to the sizes before it.
+        with tempfile.TemporaryDirectory() as tmp:
+            for args, stdin in ((["0.6", "x", "1.1", "0"], b""), ([], b"0.6\nx\n1.1\n0\n")):
+                with self.subTest(args=args):
+                    proc = subprocess.run(command(GAGESTACK, "-f", INCH81, *args), input=stdin, cwd=tmp,
+                                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
+                    self.assertEqual(as_read(proc.stdout).decode().splitlines(), [
+                        "0.6000", "  0.6000 = 0.6000  (1 block)", "gagestack: bad size 'x': not a decimal number",
+                        "1.1000", "  1.0000 + 0.1000 = 1.1000  (2 blocks)",
+                        "gagestack: bad size '0': not a positive number"])
+
+    def test_the_inventory_from_standard_input(self):
+        # -f - reads the inventory from standard input; the sizes are then
+        # the arguments, and none is bad usage.
+        self.assertEqual(gs("-f", "-", "0.6", stdin=SMALL.encode()), (0, "0.6\n  0.5 + 0.1 = 0.6  (2 blocks)\n", ""))
+        self.assertEqual(gs("-f", "-", "1", stdin=b"0.5\nabc\n")[::2], (2, "gagestack: standard input:2: 'abc' does not begin with a length\n"))
+        code, out, err = gs("-f", "-", stdin=SMALL.encode())
+        self.assertEqual((code, out), (2, ""))
+        self.assertIn("sizes are given as arguments", err)
+
     @unittest.skipIf(WINDOWS, "the peak memory of a child is read on the Unix side")
     def test_a_line_longer_than_the_memory_allowed(self):
         # A 300 MB line, in the inventory or on standard input, is read in far

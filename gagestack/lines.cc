@@ -1,0 +1,56 @@
+#include "gagestack/lines.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace gagestack {
+namespace {
+
+// Adds one character of a line to what is kept of it.
+void keep(int c, std::string* line, bool* too_long) {
+  const bool white = c == ' ' || c == '\t' || c == '\r';
+  if (line->size() < LineSource::kMostKept) {
+    if (!line->empty() || (c != ' ' && c != '\t')) line->push_back(static_cast<char>(c));
+  } else if (!white) {
+    *too_long = true;
+  }
+}
+
+}  // namespace
+
+bool StreamLines::next(std::string* line, bool* too_long) {
+  line->clear();
+  *too_long = false;
+  if (!error_.empty()) return false;
+  bool any = false;
+  int c;
+  while ((c = std::getc(in_)) != EOF) {
+    any = true;
+    if (c == '\n') return true;
+    keep(c, line, too_long);
+  }
+  if (std::ferror(in_)) {
+    error_ = std::strerror(errno);
+    return false;
+  }
+  return any;
+}
+
+bool TextLines::next(std::string* line, bool* too_long) {
+  line->clear();
+  *too_long = false;
+  if (text_.empty()) return false;
+  const std::size_t nl = text_.find('\n');
+  const std::string_view raw = text_.substr(0, nl);
+  text_ = nl == std::string_view::npos ? std::string_view() : text_.substr(nl + 1);
+  for (char ch : raw) keep(static_cast<unsigned char>(ch), line, too_long);
+  return true;
+}
+
+std::string_view trim_line(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace gagestack

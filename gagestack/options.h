@@ -1,0 +1,57 @@
+// What a run of gagestack is asked to do: the options, each already
+// checked.  The command fills it from its command line, the page from its
+// form, both through set_option, so that a value means the same and is
+// refused with the same words wherever it is given.
+#ifndef GAGESTACK_OPTIONS_H_
+#define GAGESTACK_OPTIONS_H_
+
+#include <cstddef>
+#include <string>
+
+#include "gagestack/decimal.h"
+#include "gagestack/output.h"
+
+namespace gagestack {
+
+constexpr int kMostAlternatives = 10000;
+// The memory the table of sums may take; the process stays far below
+// 256 MB.
+constexpr std::size_t kTableBytes = 96u << 20;
+
+struct Options {
+  std::string file = "SPACEBLK.DAT";  // the inventory; "-" for standard input
+  int max_blocks = 5;
+  int alternatives = 1;
+  Decimal tolerance;
+  bool wear_given = false;
+  Decimal wear;
+  Format format = Format::kText;
+};
+
+// The options that take a value, by the letter or number the command line
+// knows them by.
+enum OptionKey : int {
+  kFile = 'f',
+  kMaxBlocks = 'n',
+  kAlternatives = 'a',
+  kTolerance = 't',
+  kWear = 'w',
+  kJson = 256,
+  kCsv,
+};
+
+// Sets the option `key` from `value` (nullptr for an option without a
+// value).  False with `error` set to the message for the user
+// ("--max-blocks: '11' is not a whole number from 1 to 10").
+bool set_option(Options* options, int key, const char* value, std::string* error);
+
+// Checks the options together; false with `error` set.
+bool check_options(const Options& options, std::string* error);
+
+// Reads a whole argument as a decimal number; nullptr, or what is wrong
+// with it in a few words.
+const char* whole_decimal(std::string_view text, Decimal* out);
+
+}  // namespace gagestack
+
+#endif  // GAGESTACK_OPTIONS_H_

@@ -1,0 +1,36 @@
+#include "gagestack/run.h"
+
+#include "gagestack/prepared.h"
+#include "gagestack/sizes.h"
+
+namespace gagestack {
+
+int run(const Options& options, std::vector<Block> blocks, const std::string& name,
+        const std::vector<std::string>& operands, LineSource* lines, Output* out) {
+  PreparedInventory inventory;
+  std::string error;
+  if (!prepare_inventory(options, std::move(blocks), name, &inventory, &error)) {
+    out->message(error);
+    return 2;
+  }
+  return answer_sizes(options, inventory, operands, lines, out);
+}
+
+int run_on_text(const Options& options, std::string_view inventory_text, const std::vector<std::string>& operands,
+                std::string_view input, std::string* out, std::string* messages) {
+  StringOutput output;
+  std::vector<Block> blocks;
+  std::string error;
+  int status = 2;
+  if (!read_inventory(inventory_text, options.file, &blocks, &error)) {
+    output.message(error);
+  } else {
+    TextLines lines(input);
+    status = run(options, std::move(blocks), options.file, operands, &lines, &output);
+  }
+  *out = std::move(output.out);
+  *messages = std::move(output.messages);
+  return status;
+}
+
+}  // namespace gagestack

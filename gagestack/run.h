@@ -1,0 +1,33 @@
+// One path from a request to its output, for the command and the page
+// alike: the inventory prepared for the options, the mode chosen, the
+// answers and messages written, the exit status returned.
+#ifndef GAGESTACK_RUN_H_
+#define GAGESTACK_RUN_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gagestack/inventory.h"
+#include "gagestack/lines.h"
+#include "gagestack/options.h"
+#include "gagestack/output.h"
+
+namespace gagestack {
+
+// Runs the options' mode on the inventory `blocks` read from `name`, with
+// the operands, or when there are none the lines of `lines` (may be null).
+// Returns the exit status.
+int run(const Options& options, std::vector<Block> blocks, const std::string& name,
+        const std::vector<std::string>& operands, LineSource* lines, Output* out);
+
+// The command as `gagestack [options] operands...` would run it with the
+// inventory file holding `inventory_text` (options.file names it) and
+// `input` on standard input: its exit status, and what it writes to
+// standard output and standard error.
+int run_on_text(const Options& options, std::string_view inventory_text, const std::vector<std::string>& operands,
+                std::string_view input, std::string* out, std::string* messages);
+
+}  // namespace gagestack
+
+#endif  // GAGESTACK_RUN_H_
