@@ -24,15 +24,10 @@
   const csvButton = $('download-csv');
   const printButton = $('print');
 
-  // The command's options as the form gives them: each control's id and the
-  // name the engine knows it by (web/bindings.cc).  A further mode adds its
-  // control to index.html and a line here.
-  const OPTION_FIELDS = [
-    ['max-blocks', 'maxBlocks'],
-    ['alternatives', 'alternatives'],
-    ['tolerance', 'tolerance'],
-    ['wear', 'wear'],
-  ];
+  // The command's options on the form: each control's id is the command's
+  // long option name (web/bindings.cc takes them by those names).  A further
+  // mode adds its control to index.html and its name here.
+  const OPTION_CONTROLS = ['max-blocks', 'alternatives', 'tolerance', 'wear'];
 
   const OWN = '';              // the value of the choice "Your own"
   const OWN_NAME = 'Inventory';  // a typed inventory's name in messages
@@ -225,11 +220,15 @@
 
   let last = null;  // { question, reply, groups, shown }
 
+  // The question as the command would be asked it: the inventory's text and
+  // name, [option, value] pairs for the options that are given (a checkbox
+  // that is ticked gives true), and the sizes.
   function question() {
-    const options = {};
-    for (const [id, name] of OPTION_FIELDS) {
+    const options = [];
+    for (const id of OPTION_CONTROLS) {
       const control = $(id);
-      options[name] = control.type === 'checkbox' ? control.checked : control.value.trim();
+      const value = control.type === 'checkbox' ? control.checked : control.value.trim();
+      if (value !== '' && value !== false) options.push([id, value]);
     }
     return {
       inventory: inventoryBox.value,
@@ -316,15 +315,11 @@
 
   // What a printed sheet says above the stacks.
   function writeSheetHead(q) {
-    const o = q.options;
-    const parts = ['at most ' + o.maxBlocks + ' blocks'];
-    if (o.alternatives && o.alternatives !== '1') parts.push(o.alternatives + ' alternatives');
-    if (o.tolerance) parts.push('tolerance ' + o.tolerance);
-    if (o.wear) parts.push('wear blocks ' + o.wear);
+    const given = q.options.map(([id, value]) => $(id).labels[0].textContent + (value === true ? '' : ' ' + value));
     const lines = [
       'Inventory: ' + (setChoice.value === OWN ? q.name : setChoice.selectedOptions[0].text),
       'Sizes: ' + q.sizes.join(' '),
-      'Options: ' + parts.join(', '),
+      'Options: ' + given.join(', '),
     ];
     sheetHead.replaceChildren(...lines.map((l) => {
       const p = document.createElement('p');

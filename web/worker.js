@@ -6,7 +6,8 @@ const engineLoading = GagestackEngine();
 
 engineLoading.then(() => postMessage({ kind: 'ready' }));
 
-// A question: { id, formats, inventory, name, options, sizes }.  The reply:
+// A question: { id, formats ('text', 'json', 'csv'), inventory, name,
+// options ([name, value] pairs), sizes }.  The reply:
 // { id, status, outputs: { format: standard output }, messages: standard
 // error } of the command's runs (they differ only in their output).
 self.onmessage = (event) => {
@@ -16,7 +17,7 @@ self.onmessage = (event) => {
     let status = 0;
     let messages = '';
     q.formats.forEach((format, i) => {
-      const result = engine.run(q.inventory, q.name, Object.assign({ format }, q.options), q.sizes);
+      const result = engine.run(q.inventory, q.name, format === 'text' ? q.options : q.options.concat([[format, true]]), q.sizes);
       outputs[format] = result.out;
       if (i === 0) {
         status = result.status;

@@ -1,0 +1,431 @@
+"""The page in a real browser: headless Chromium driven through Selenium
+(Debian chromium, chromium-driver and python3-selenium, for /usr/bin/python3).
+The page is served from PAGE (build-web/page) by a local HTTP server on a
+free port, or opened as a file.  Its downloads and messages are compared
+with the native gagestack's (GAGESTACK) output for the same inventory,
+options and sizes.  Controls are found by their accessible names, as a
+person finds them by their labels."""
+import functools
+import http.server
+import os
+import random
+import shutil
+import socket
+import subprocess
+import tempfile
+import threading
+import time
+import unittest
+
+from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import Select, WebDriverWait
+
+PAGE = os.path.abspath(os.environ.get("PAGE", "../build-web/page"))
+# The native command the downloads are compared with: GAGESTACK when given
+# (then it must be there), else the README's native build when it is there;
+# without one those comparisons are skipped.
+GAGESTACK = os.path.abspath(os.environ.get("GAGESTACK") or "../build/gagestack/gagestack")
+if os.environ.get("GAGESTACK") and not os.access(GAGESTACK, os.X_OK):
+    raise SystemExit("no native gagestack at %s" % GAGESTACK)
+needs_native = unittest.skipUnless(os.access(GAGESTACK, os.X_OK), "no native gagestack at " + GAGESTACK)
+INVENTORIES = os.path.abspath(os.environ.get("INVENTORIES", "../inventories"))
+CHROMIUM = os.environ.get("CHROMIUM") or shutil.which("chromium") or "/usr/bin/chromium"
+CHROMEDRIVER = os.environ.get("CHROMEDRIVER") or shutil.which("chromedriver") or "/usr/bin/chromedriver"
+
+# The command's option for each of the page's option fields.
+FLAGS = {"Most blocks": "-n", "Alternatives": "-a", "Tolerance": "-t", "Wear block": "-w"}
+OWN = "Your own"
+
+
+class Server:
+    """The page's folder over HTTP on 127.0.0.1, on a free port, until
+    stop()."""
+
+    def __init__(self, folder):
+        handler = functools.partial(_QuietHandler, directory=folder)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+        self.thread.join()
+
+
+class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def start_browser(profile, downloads):
+    options = Options()
+    options.binary_location = CHROMIUM
+    for arg in ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                "--disable-dev-shm-usage", "--user-data-dir=" + profile, "--window-size=1200,900"]:
+        options.add_argument(arg)
+    driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+    driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
+    return driver
+
+
+def native(inventory, fields, sizes, *extra):
+    """gagestack run as the page runs it: the inventory, a (name, text) pair,
+    in a file of that name in the current folder.  Returns (stdout,
+    stderr lines as the page shows them: without the command's name)."""
+    name, text = inventory
+    args = []
+    for label, value in fields.items():
+        if value:
+            args += [FLAGS[label], value]
+    with tempfile.TemporaryDirectory() as tmp:
+        with open(os.path.join(tmp, name), "w", newline="") as f:
+            f.write(text)
+        proc = subprocess.run([GAGESTACK, "-f", name] + args + list(extra) + ["--"] + sizes.split(),
+                              cwd=tmp, capture_output=True, text=True, timeout=120)
+    # The page has no --help to point to.
+    return proc.stdout, [l.replace("gagestack: ", "", 1) for l in proc.stderr.splitlines()
+                         if not l.startswith("Try 'gagestack --help'")]
+
+
+def shipped(name):
+    with open(os.path.join(INVENTORIES, name), newline="") as f:
+        return name, f.read()
+
+
+class Page:
+    """The page in one browser, reached through its controls' names."""
+
+    def __init__(self, driver, downloads):
+        self.driver = driver
+        self.downloads = downloads
+
+    def open(self, url):
+        self.driver.get(url)
+        self.wait_ready()
+
+    def wait_ready(self, seconds=10):
+        WebDriverWait(self.driver, seconds).until(lambda d: self.control("Find stacks").is_enabled())
+
+    def control(self, name):
+        """The control, button or region whose accessible name is `name`."""
+        for e in self.driver.find_elements(By.CSS_SELECTOR, "select, textarea, input, button, section"):
+            if e.accessible_name == name:
+                return e
+        raise AssertionError("no control named %r" % name)
+
+    def set_text(self, name, text):
+        # As typing would, in one go: an input event after the value.
+        self.driver.execute_script(
+            "arguments[0].value = arguments[1];"
+            "arguments[0].dispatchEvent(new Event('input', {bubbles: true}));", self.control(name), text)
+
+    def ask(self, inventory=None, own=None, fields=(), sizes=""):
+        """Fills the form (a shipped set by its file name, or an own text) and
+        finds the stacks; waits for the answer."""
+        if inventory is not None:
+            Select(self.control("Block set")).select_by_value(inventory)
+        if own is not None:
+            Select(self.control("Block set")).select_by_visible_text(OWN)
+            self.set_text("Inventory", own)
+        fields = dict(fields)
+        for label in FLAGS:
+            value = fields.get(label, "5" if label == "Most blocks" else "1" if label == "Alternatives" else "")
+            if label == "Most blocks":
+                Select(self.control(label)).select_by_visible_text(value)
+            else:
+                self.set_text(label, value)
+        self.set_text("Sizes", sizes)
+        self.answered(lambda: self.control("Find stacks").click())
+
+    def answered(self, action, seconds=20):
+        """Does `action`, then waits until the page has answered."""
+        region = self.control("Stacks")
+        before = region.get_attribute("data-answered")
+        action()
+        WebDriverWait(self.driver, seconds).until(
+            lambda d: region.get_attribute("data-answered") != before)
+
+    def alert(self):
+        return [p.text for p in self.driver.find_elements(By.CSS_SELECTOR, "[role=alert] p")]
+
+    def lines(self):
+        """The answers' lines as the page shows them."""
+        return [e.text for e in self.driver.find_elements(By.CSS_SELECTOR, "#answers h2, #answers .line")]
+
+    def download(self, button, name):
+        path = os.path.join(self.downloads, name)
+        for f in os.listdir(self.downloads):
+            os.remove(os.path.join(self.downloads, f))
+        self.control(button).click()
+        WebDriverWait(self.driver, 20).until(
+            lambda d: os.path.exists(path) and not any(f.endswith(".crdownload") for f in os.listdir(self.downloads)))
+        with open(path, newline="") as f:
+            return f.read()
+
+    def titles(self):
+        """Each drawn stack's rectangles' titles."""
+        return [[t.get_attribute("textContent") for t in svg.find_elements(By.CSS_SELECTOR, "rect > title")]
+                for svg in self.driver.find_elements(By.CSS_SELECTOR, "#answers svg")]
+
+
+class PageTest(unittest.TestCase):
+    """One browser for the class, the page served over HTTP; each test starts
+    from a page with nothing kept."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.mkdtemp()
+        cls.downloads = os.path.join(cls.tmp, "downloads")
+        os.mkdir(cls.downloads)
+        cls.server = Server(PAGE)
+        cls.driver = start_browser(os.path.join(cls.tmp, "profile"), cls.downloads)
+        cls.page = Page(cls.driver, cls.downloads)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.stop()
+        shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    def setUp(self):
+        self.driver.get(self.server.url)
+        self.driver.execute_script("localStorage.clear()")
+        self.page.open(self.server.url)
+
+
+@needs_native
+class SameAsTheCommand(PageTest):
+    """The downloads are the command's output, byte for byte; the page shows
+    the command's lines and messages."""
+
+    OWN_TEXT = "; four blocks\r\n0.1\r\n0.5\r\n  0.3 ; worn\r\n0.2   checked 2026\r\nENDOFDATA\r\n7\r\n"
+    CASES = [
+        # inventory: a shipped set's file, or (name, text) of one's own
+        ("INCH81.DAT", {}, "3.6742 0.35 8.2511 4.1001"),
+        ("INCH81.DAT", {"Most blocks": "10", "Alternatives": "3"}, "8.2511 10.9999 0.0999 .5"),
+        ("INCH81W.DAT", {"Wear block": "0.05", "Alternatives": "3", "Tolerance": "0.0001"}, "3.7742 1.2345"),
+        ("METRIC87.DAT", {"Tolerance": "0.002", "Alternatives": "2"}, "41.257 12.3456 x 0 -3 100"),
+        ("METRIC112.DAT", {"Most blocks": "3"}, "26.0005 123.4567"),
+        (("Inventory", OWN_TEXT), {"Most blocks": "2", "Alternatives": "3"}, "0.6 1.1 0.35 +0.8"),
+        (("Inventory", OWN_TEXT), {"Alternatives": "10001"}, "0.6"),
+        ("INCH81.DAT", {"Wear block": "0.05"}, "1"),
+    ]
+
+    def test_downloads_lines_and_messages(self):
+        for inventory, fields, sizes in self.CASES:
+            with self.subTest(inventory=inventory[0] if isinstance(inventory, tuple) else inventory,
+                              fields=fields, sizes=sizes):
+                if isinstance(inventory, tuple):
+                    self.page.ask(own=inventory[1], fields=fields, sizes=sizes)
+                else:
+                    self.page.ask(inventory=inventory, fields=fields, sizes=sizes)
+                    inventory = shipped(inventory)
+                text, messages = native(inventory, fields, sizes)
+                self.assertEqual(self.page.alert(), messages)
+                self.assertEqual(self.page.lines(), [l.strip() for l in text.splitlines()])
+                if not text:
+                    self.assertFalse(self.page.control("Download JSON").is_enabled())
+                    continue
+                self.assertEqual(self.page.download("Download JSON", "stacks.json"),
+                                 native(inventory, fields, sizes, "--json")[0])
+                self.assertEqual(self.page.download("Download CSV", "stacks.csv"),
+                                 native(inventory, fields, sizes, "--csv")[0])
+
+    def test_inventory_errors_name_the_line(self):
+        bad = "0.1\n0.2\n; a note\nabc\n0.3\n"
+        self.page.ask(own=bad, sizes="0.3")
+        self.assertEqual(self.page.alert(), ["Inventory:4: 'abc' does not begin with a length"])
+        self.assertEqual(self.page.lines(), [])
+        # An opened file is named by its name.
+        path = os.path.join(self.tmp, "DRAWER2.DAT")
+        with open(path, "w") as f:
+            f.write("0.1\n-0.2\n")
+        self.page.control("Open a file").send_keys(path)
+        WebDriverWait(self.driver, 5).until(lambda d: self.page.control("Inventory").get_attribute("value") == "0.1\n-0.2\n")
+        self.assertEqual(Select(self.page.control("Block set")).first_selected_option.text, OWN)
+        self.page.answered(lambda: self.page.control("Find stacks").click())
+        self.assertEqual(self.page.alert(), ["DRAWER2.DAT:2: length '-0.2' is not positive"])
+
+
+class Drawing(PageTest):
+    def test_rectangles_carry_the_lengths_as_the_text_writes_them(self):
+        fields = {"Wear block": "0.05", "Alternatives": "3", "Tolerance": "0.0001"}
+        self.page.ask(inventory="INCH81W.DAT", fields=fields, sizes="3.7742")
+        wear = ["[0.0500]"]
+        self.assertEqual(self.page.titles(), [
+            wear + ["3.0000", "0.4500", "0.1240", "0.1002"] + wear,
+            wear + ["3.0000", "0.4500", "0.1240", "0.1003"] + wear,
+            wear + ["3.0000", "0.4500", "0.1240", "0.1001"] + wear])
+        rects = self.driver.find_elements(By.CSS_SELECTOR, "#answers svg rect")
+        fills = {r.get_attribute("textContent"): r.value_of_css_property("fill") for r in rects[:2]}
+        self.assertNotEqual(fills["[0.0500]"], fills["3.0000"], "wear blocks in a colour of their own")
+
+    def test_thin_blocks_show_and_widths_go_by_length(self):
+        self.page.ask(inventory="INCH81.DAT", sizes="4.1001 1.35")
+        self.assertEqual(self.page.titles(), [["4.0000", "0.1001"], ["1.0000", "0.3500"]])
+        widths = [r.rect["width"] for r in self.driver.find_elements(By.CSS_SELECTOR, "#answers svg rect")]
+        self.assertGreaterEqual(widths[1], 2)
+        self.assertAlmostEqual(widths[2] / widths[3], 1 / 0.35, delta=0.05)
+
+    def test_many_sizes_drawn_as_they_come_into_view(self):
+        sizes = " ".join("%d.%04d" % divmod(1001 + 37 * i, 10000) for i in range(250))
+        self.page.ask(inventory="INCH81.DAT", sizes=sizes)
+        self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#answers h2")), 100)
+        self.assertEqual(len(self.page.download("Download JSON", "stacks.json").splitlines()), 250)
+        for shown in (200, 250):
+            self.driver.execute_script("document.getElementById('more').scrollIntoView()")
+            WebDriverWait(self.driver, 5).until(
+                lambda d: len(d.find_elements(By.CSS_SELECTOR, "#answers h2")) == shown)
+
+
+class Working(PageTest):
+    def test_stop_ends_a_long_search_and_the_page_answers_again(self):
+        # 100 lengths of nine decimals: beyond the table, ten thousand stacks
+        # of a size take minutes.
+        rng = random.Random(7)
+        own = "".join("%d.%09d\n" % divmod(rng.randint(50000000, 25000000000), 10 ** 9) for _ in range(100))
+        Select(self.page.control("Block set")).select_by_visible_text(OWN)
+        self.page.set_text("Inventory", own)
+        Select(self.page.control("Most blocks")).select_by_visible_text("10")
+        self.page.set_text("Alternatives", "10000")
+        self.page.set_text("Sizes", "100.000000001")
+        region = self.page.control("Stacks")
+        self.page.control("Find stacks").click()
+        WebDriverWait(self.driver, 5).until(lambda d: region.get_attribute("aria-busy") == "true")
+        time.sleep(2)
+        self.assertEqual(region.get_attribute("aria-busy"), "true", "still working")
+        self.assertFalse(self.page.control("Find stacks").is_enabled())
+        stopped = time.monotonic()
+        self.page.control("Stop").click()
+        self.page.wait_ready(seconds=3)
+        self.assertEqual(region.get_attribute("aria-busy"), "false")
+        self.assertLess(time.monotonic() - stopped, 3)
+        self.page.ask(inventory="INCH81.DAT", sizes="3.6742")
+        self.assertEqual(self.page.lines(), ["3.6742", "3.0000 + 0.4500 + 0.1240 + 0.1002 = 3.6742  (4 blocks)"])
+
+    def test_ctrl_enter_in_sizes_finds_the_stacks(self):
+        sizes = self.page.control("Sizes")
+        sizes.send_keys("0.35\n0.6")
+        self.page.answered(lambda: sizes.send_keys(Keys.CONTROL, Keys.ENTER))
+        self.assertEqual(self.page.lines(), ["0.3500", "0.3500 = 0.3500  (1 block)",
+                                             "0.6000", "0.6000 = 0.6000  (1 block)"])
+
+
+class Kept(PageTest):
+    def test_the_inventory_is_there_again_after_a_reload(self):
+        own = "; drawer 2\n0.1001\n0.2\n0.2537\n"
+        self.page.ask(own=own, sizes="0.3001")
+        self.driver.refresh()
+        self.page.wait_ready()
+        self.assertEqual(Select(self.page.control("Block set")).first_selected_option.text, OWN)
+        self.assertEqual(self.page.control("Inventory").get_attribute("value"), own)
+        self.page.set_text("Sizes", "0.3538")
+        self.page.answered(lambda: self.page.control("Find stacks").click())
+        self.assertEqual(self.page.lines(), ["0.3538", "0.2537 + 0.1001 = 0.3538  (2 blocks)"])
+        # A shipped set chosen is kept as that choice.
+        Select(self.page.control("Block set")).select_by_value("METRIC87.DAT")
+        self.driver.refresh()
+        self.page.wait_ready()
+        self.assertEqual(Select(self.page.control("Block set")).first_selected_option.get_attribute("value"),
+                         "METRIC87.DAT")
+        self.assertEqual(self.page.control("Inventory").get_attribute("value"), shipped("METRIC87.DAT")[1])
+
+
+class ForHandsAndEyes(PageTest):
+    NAMES = ["Block set", "Inventory", "Sizes", "Most blocks", "Alternatives", "Tolerance", "Wear block",
+             "Find stacks", "Stop", "Download JSON", "Download CSV", "Print"]
+
+    def test_every_control_has_a_visible_label(self):
+        for name in self.NAMES:
+            with self.subTest(name=name):
+                control = self.page.control(name)
+                if control.tag_name != "button":
+                    label = self.driver.find_element(By.CSS_SELECTOR, "label[for='%s']" % control.get_attribute("id"))
+                    self.assertTrue(label.is_displayed())
+                    self.assertEqual(label.text, name)
+        self.assertEqual(self.page.control("Stacks").aria_role, "region")
+
+    def test_a_phone_wide_screen_needs_no_sideways_scrolling(self):
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": 360, "height": 740, "deviceScaleFactor": 2, "mobile": True})
+        try:
+            self.page.open(self.server.url)
+            fields = {"Most blocks": "10", "Alternatives": "3", "Wear block": "0.05", "Tolerance": "0.0001"}
+            self.page.ask(inventory="INCH81W.DAT", fields=fields, sizes="10.9999 3.7742")
+            self.assertEqual(self.driver.execute_script("return window.innerWidth"), 360)
+            self.assertLessEqual(self.driver.execute_script("return document.documentElement.scrollWidth"), 360)
+            right = self.driver.execute_script(
+                "return Math.max(...Array.from(document.querySelectorAll('body *'))"
+                ".map(e => e.getBoundingClientRect().right))")
+            self.assertLessEqual(right, 360)
+            thinnest = min(r.rect["width"] for r in self.driver.find_elements(By.CSS_SELECTOR, "#answers svg rect"))
+            self.assertGreaterEqual(thinnest, 1.99)
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    def test_print_gives_the_sheet_without_buttons(self):
+        self.page.ask(inventory="INCH81.DAT", sizes="3.6742")
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        try:
+            # Hidden controls have no accessible names: found by what they are.
+            for control in self.driver.find_elements(By.CSS_SELECTOR, "button, textarea, select, input"):
+                self.assertFalse(control.is_displayed(), control.get_attribute("id"))
+            head = self.driver.find_element(By.ID, "sheet-head").text
+            self.assertIn("Inventory: INCH81.DAT", head)
+            self.assertIn("Sizes: 3.6742", head)
+            self.assertTrue(self.driver.find_element(By.CSS_SELECTOR, "#answers svg").is_displayed())
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
+
+
+class Offline(unittest.TestCase):
+    """Served once, the page opens and answers with the server gone; opened
+    as a file, it answers without a server at all."""
+
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp()
+        downloads = os.path.join(self.tmp, "downloads")
+        os.mkdir(downloads)
+        self.driver = start_browser(os.path.join(self.tmp, "profile"), downloads)
+        self.page = Page(self.driver, downloads)
+
+    def tearDown(self):
+        self.driver.quit()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def check_answers(self):
+        self.page.ask(inventory="INCH81.DAT", fields={"Most blocks": "10"}, sizes="8.2511")
+        self.assertEqual(self.page.lines(), [
+            "8.2511", "4.0000 + 3.0000 + 1.0000 + 0.1010 + 0.1001 + 0.0500 = 8.2511  (6 blocks)"])
+
+    def test_the_service_worker_serves_the_page_offline(self):
+        server = Server(PAGE)
+        try:
+            self.page.open(server.url)
+            WebDriverWait(self.driver, 10).until(
+                lambda d: d.execute_script("return navigator.serviceWorker.controller !== null"))
+        finally:
+            server.stop()
+        with self.assertRaises(OSError):
+            socket.create_connection(("127.0.0.1", int(server.url.rsplit(":", 1)[1].strip("/"))), timeout=1)
+        self.page.open(server.url)
+        self.check_answers()
+        self.assertEqual(self.page.download("Download JSON", "stacks.json"),
+                         '{"size": 8.2511, "stacks": [{"blocks": [4, 3, 1, 0.101, 0.1001, 0.05], '
+                         '"total": 8.2511, "deviation": 0}]}\n')
+
+    def test_opened_as_a_file(self):
+        self.page.open("file://" + os.path.join(PAGE, "index.html"))
+        self.check_answers()
+
+
+if __name__ == "__main__":
+    unittest.main()

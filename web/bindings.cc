@@ -1,0 +1,76 @@
+// The page's way into gagestack: one call that runs the command on an
+// inventory's text with the form's options and sizes, as
+// `gagestack [options] -- sizes...` runs with the inventory file holding that
+// text, and gives back what the command gives: its exit status, standard
+// output and standard error.  The options go through the command's own
+// set_option, so a value is taken, or refused with the same words, as on the
+// command line.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gagestack/options.h"
+#include "gagestack/run.h"
+
+namespace gagestack {
+namespace {
+
+using emscripten::val;
+
+// The options the page gives, by the command's long names (the form's
+// controls have the same ids).  A mode that adds an option adds its line.
+struct Named {
+  std::string_view name;
+  int key;
+};
+constexpr Named kOptions[] = {
+    {"max-blocks", kMaxBlocks}, {"alternatives", kAlternatives}, {"tolerance", kTolerance},
+    {"wear", kWear},           {"json", kJson},                 {"csv", kCsv},
+};
+
+val result(int status, const std::string& out, const std::string& messages) {
+  val r = val::object();
+  r.set("status", status);
+  r.set("out", out);
+  r.set("messages", messages);
+  return r;
+}
+
+// `inventory`: the inventory's text, named `name` in messages.  `options`:
+// [name, value] pairs, the value a string, or true for an option that takes
+// none; an option left at its default is not given.  `sizes`: the operands.
+// Returns { status, out, messages }.
+val run_command(const std::string& inventory, const std::string& name, const val& options, const val& sizes) {
+  Options o;
+  std::string error;
+  const auto refused = [&] { return result(2, "", "gagestack: " + error + "\n"); };
+  const unsigned count = options["length"].as<unsigned>();
+  for (unsigned i = 0; i < count; ++i) {
+    const val pair = options[i];
+    const std::string option = pair[0].as<std::string>();
+    int key = 0;
+    for (const Named& n : kOptions)
+      if (n.name == option) key = n.key;
+    if (key == 0) {
+      error = "unknown option '--" + option + "'";
+      return refused();
+    }
+    const bool flag = pair[1].isTrue();
+    const std::string value = flag ? std::string() : pair[1].as<std::string>();
+    if (!set_option(&o, key, flag ? nullptr : value.c_str(), &error)) return refused();
+  }
+  if (!check_options(o, &error)) return refused();
+  o.file = name;
+  const std::vector<std::string> operands = emscripten::vecFromJSArray<std::string>(sizes);
+  std::string out, messages;
+  const int status = run_on_text(o, inventory, operands, "", &out, &messages);
+  return result(status, out, messages);
+}
+
+}  // namespace
+}  // namespace gagestack
+
+EMSCRIPTEN_BINDINGS(gagestack) { emscripten::function("run", &gagestack::run_command); }
