@@ -2,6 +2,8 @@
 # Installs the build into a scratch prefix and builds the Debian package,
 # then runs both programs from each.
 #   package_test.sh BUILD_DIR
+# WEB_PAGE: the web page folder the build ships, when it ships one: it must
+# be in share/gagestack/web/ as it is.
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
@@ -25,6 +27,10 @@ check_tree() {  # root: the programs, pages and inventories are there and run
   out=$("$root/bin/gagestack" -f "$root/$share/INCH81.DAT" --json 3.6742)
   [ "$out" = '{"size": 3.6742, "stacks": [{"blocks": [3, 0.45, 0.124, 0.1002], "total": 3.6742, "deviation": 0}]}' ] \
     || { echo "gagestack: $out"; exit 1; }
+  if [ -n "${WEB_PAGE:-}" ]; then
+    diff -r "$WEB_PAGE" "$root/share/gagestack/web" || { echo "the web page differs under $root"; exit 1; }
+    [ -e "$root/share/gagestack/web/index.html" ] || { echo "no web page under $root"; exit 1; }
+  fi
   out=$(printf '\n' | "$root/bin/gage81")
   grep -q "^block = 3.0000  remainder = -0.0000$" <<<"$out" || { echo "gage81: $out"; exit 1; }
 }

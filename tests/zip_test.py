@@ -2,8 +2,10 @@
 to unzip and double-click, every text in CR LF, programs that import only
 DLLs Windows ships, and combsel answers at once on the SPACEBLK.DAT beside
 it.
-    zip_test.py BUILD_DIR ZIP_NAME CPACK OBJDUMP EMULATOR INVENTORIES PROGRAMS
-PROGRAMS: the programs the zip holds, comma-separated."""
+    zip_test.py BUILD_DIR ZIP_NAME CPACK OBJDUMP EMULATOR INVENTORIES PROGRAMS [PAGE]
+PROGRAMS: the programs the zip holds, comma-separated.  PAGE: the web page
+folder the build ships, when it ships one: the zip holds it in web/ as it
+is."""
 import os
 import subprocess
 import sys
@@ -12,6 +14,13 @@ import zipfile
 
 build, name, cpack, objdump, emulator, inventories, programs = sys.argv[1:8]
 programs = programs.split(",")
+page = sys.argv[8] if len(sys.argv) > 8 else ""
+page_files = {}
+if page:
+    for folder, _, files in os.walk(page):
+        for f in files:
+            with open(os.path.join(folder, f), "rb") as data:
+                page_files["web/" + os.path.relpath(os.path.join(folder, f), page).replace(os.sep, "/")] = data.read()
 top = name[:-len(".zip")] + "/"
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "msvcrt.dll", "advapi32.dll", "ws2_32.dll"}
 SAMPLES = ["INCH81.DAT", "INCH81W.DAT", "METRIC103.DAT", "METRIC112.DAT", "METRIC87.DAT"]
@@ -29,8 +38,11 @@ with tempfile.TemporaryDirectory() as out:
     with zipfile.ZipFile(path) as z:
         names = {n[len(top):] for n in z.namelist() if n.startswith(top) and not n.endswith("/")}
         want = ({"SPACEBLK.DAT", "README.txt"} | {"inventories/" + s for s in SAMPLES}
-                | {p + ".exe" for p in programs} | {"manual/%s.html" % p for p in programs})
+                | {p + ".exe" for p in programs} | {"manual/%s.html" % p for p in programs} | set(page_files))
         check(names == want, "contents: %s" % sorted(names ^ want))
+        check(not page or "web/index.html" in page_files, "no web page in %s" % page)
+        for f, data in page_files.items():
+            check(f not in names or z.read(top + f) == data, "%s differs from the built page" % f)
 
         for text in ["SPACEBLK.DAT", "README.txt"] + ["inventories/" + s for s in SAMPLES]:
             data = z.read(top + text) if text in names else b""
