@@ -5,25 +5,20 @@ free port, or opened as a file.  Its downloads and messages are compared
 with the native gagestack's (GAGESTACK) output for the same inventory,
 options and sizes.  Controls are found by their accessible names, as a
 person finds them by their labels."""
-import functools
-import http.server
 import os
 import random
 import shutil
 import socket
 import subprocess
 import tempfile
-import threading
 import time
 import unittest
 
-from selenium import webdriver
-from selenium.common.exceptions import TimeoutException
-from selenium.webdriver.chrome.options import Options
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
+
+from web_harness import Server, start_browser
 
 PAGE = os.path.abspath(os.environ.get("PAGE", "../build-web/page"))
 # The native command the downloads are compared with: GAGESTACK when given
@@ -34,46 +29,10 @@ if os.environ.get("GAGESTACK") and not os.access(GAGESTACK, os.X_OK):
     raise SystemExit("no native gagestack at %s" % GAGESTACK)
 needs_native = unittest.skipUnless(os.access(GAGESTACK, os.X_OK), "no native gagestack at " + GAGESTACK)
 INVENTORIES = os.path.abspath(os.environ.get("INVENTORIES", "../inventories"))
-CHROMIUM = os.environ.get("CHROMIUM") or shutil.which("chromium") or "/usr/bin/chromium"
-CHROMEDRIVER = os.environ.get("CHROMEDRIVER") or shutil.which("chromedriver") or "/usr/bin/chromedriver"
 
 # The command's option for each of the page's option fields.
 FLAGS = {"Most blocks": "-n", "Alternatives": "-a", "Tolerance": "-t", "Wear block": "-w"}
 OWN = "Your own"
-
-
-class Server:
-    """The page's folder over HTTP on 127.0.0.1, on a free port, until
-    stop()."""
-
-    def __init__(self, folder):
-        handler = functools.partial(_QuietHandler, directory=folder)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
-        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
-        self.thread.start()
-
-    def stop(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
-        self.thread.join()
-
-
-class _QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
-def start_browser(profile, downloads):
-    options = Options()
-    options.binary_location = CHROMIUM
-    for arg in ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                "--disable-dev-shm-usage", "--user-data-dir=" + profile, "--window-size=1200,900"]:
-        options.add_argument(arg)
-    driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
-    driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
-    return driver
 
 
 def native(inventory, fields, sizes, *extra):
@@ -415,7 +374,7 @@ class Offline(unittest.TestCase):
         finally:
             server.stop()
         with self.assertRaises(OSError):
-            socket.create_connection(("127.0.0.1", int(server.url.rsplit(":", 1)[1].strip("/"))), timeout=1)
+            socket.create_connection(("127.0.0.1", server.port), timeout=1)
         self.page.open(server.url)
         self.check_answers()
         self.assertEqual(self.page.download("Download JSON", "stacks.json"),
