@@ -37,6 +37,9 @@
   const BLOCK_HEIGHT = 30;     // px of a drawn stack
   const THINNEST = 2;          // px: the thinnest block still shows
   const LABEL_CHAR = 6.8;      // px a character of a block's label takes, about
+  const LABEL_GAP = 6;         // px at least between two labels in a row
+  const LABEL_ROW = 14;        // px of a row of labels below the drawing
+  const LEADER = 8;            // px from the drawing to the first row of labels
 
   const sets = new Map((window.GAGESTACK_SETS || []).map((s) => [s.file, s]));
 
@@ -306,7 +309,7 @@
     showMore(FIRST_SHOWN);
     refreshButtons();
     region.dataset.answered = String(Number(region.dataset.answered || 0) + 1);
-    region.dispatchEvent(new CustomEvent('gagestack:answered'));
+    region.dispatchEvent(new CustomEvent('gagestack:answered', { detail: { took: reply.took } }));
   }
 
   function count(n, what) {
@@ -432,16 +435,18 @@
     }
   }
 
+  // A stack drawn to scale: its blocks side by side, longest first, each a
+  // rectangle titled with its length as the command's text writes it, and
+  // labelled inside when the label fits, else below it on a leader, in as
+  // many rows as the labels need so that none overlaps another.
   function drawStack(lengths, titles, wear, width, line) {
     const w = Math.round(width);
     const svg = document.createElementNS(SVG, 'svg');
     svg.setAttribute('class', 'stack');
-    svg.setAttribute('width', String(w));
-    svg.setAttribute('height', String(BLOCK_HEIGHT));
-    svg.setAttribute('viewBox', '0 0 ' + w + ' ' + BLOCK_HEIGHT);
     svg.setAttribute('role', 'img');
     svg.setAttribute('aria-label', line);
     const widths = blockWidths(lengths, w);
+    const below = [];  // labels that do not fit inside their block
     let x = 0;
     widths.forEach((bw, i) => {
       const isWear = wear && (i === 0 || i === lengths.length - 1);
@@ -455,18 +460,47 @@
       title.textContent = titles[i];
       rect.append(title);
       svg.append(rect);
-      if (titles[i].length * LABEL_CHAR + 6 <= bw) {
-        const label = document.createElementNS(SVG, 'text');
-        label.setAttribute('x', (x + bw / 2).toFixed(2));
-        label.setAttribute('y', String(BLOCK_HEIGHT / 2 + 4));
-        label.setAttribute('text-anchor', 'middle');
-        if (isWear) label.setAttribute('class', 'wear');
-        label.textContent = titles[i];
-        svg.append(label);
+      const labelWidth = titles[i].length * LABEL_CHAR;
+      if (labelWidth + 6 <= bw) {
+        svg.append(svgText(titles[i], x + bw / 2, BLOCK_HEIGHT / 2 + 4, isWear ? 'wear' : 'inside'));
+      } else {
+        below.push({ text: titles[i], centre: x + bw / 2, width: labelWidth });
       }
       x += bw;
     });
+    // Each label below goes in the first row where it fits, as near under
+    // its block as the drawing's edges allow.
+    const rowEnds = [];
+    for (const label of below) {
+      const left = Math.min(Math.max(0, label.centre - label.width / 2), w - label.width);
+      let row = rowEnds.findIndex((end) => end + LABEL_GAP <= left);
+      if (row < 0) {
+        row = rowEnds.length;
+        rowEnds.push(0);
+      }
+      rowEnds[row] = left + label.width;
+      const y = BLOCK_HEIGHT + LEADER + row * LABEL_ROW;
+      const leader = document.createElementNS(SVG, 'polyline');
+      leader.setAttribute('points', [label.centre, BLOCK_HEIGHT, label.centre, BLOCK_HEIGHT + 3,
+                                     left + label.width / 2, y + 1].map((v) => v.toFixed(1)).join(' '));
+      svg.append(leader);
+      svg.append(svgText(label.text, left + label.width / 2, y + 11, 'below'));
+    }
+    const height = BLOCK_HEIGHT + (rowEnds.length ? LEADER + rowEnds.length * LABEL_ROW : 0);
+    svg.setAttribute('width', String(w));
+    svg.setAttribute('height', String(height));
+    svg.setAttribute('viewBox', '0 0 ' + w + ' ' + height);
     return svg;
+  }
+
+  function svgText(text, x, y, kind) {
+    const t = document.createElementNS(SVG, 'text');
+    t.setAttribute('x', x.toFixed(2));
+    t.setAttribute('y', String(y));
+    t.setAttribute('text-anchor', 'middle');
+    t.setAttribute('class', kind);
+    t.textContent = text;
+    return t;
   }
 
   // ---- Taking the answers away.

@@ -14,16 +14,19 @@ self.onmessage = (event) => {
   const q = event.data;
   engineLoading.then((engine) => {
     const outputs = {};
+    const took = {};  // ms each run took, for the benchmark
     let status = 0;
     let messages = '';
     q.formats.forEach((format, i) => {
+      const start = performance.now();
       const result = engine.run(q.inventory, q.name, format === 'text' ? q.options : q.options.concat([[format, true]]), q.sizes);
+      took[format] = performance.now() - start;
       outputs[format] = result.out;
       if (i === 0) {
         status = result.status;
         messages = result.messages;
       }
     });
-    postMessage({ kind: 'answer', id: q.id, status, outputs, messages });
+    postMessage({ kind: 'answer', id: q.id, status, outputs, messages, took });
   });
 };
