@@ -6,10 +6,12 @@ README), served from build-web/page over a local HTTP server:
   drawn (the next frame after it is in the page);
 - 10,000 sizes pasted at once: the same, and the longest the page's own
   thread was busy without a break meanwhile (the page answers input
-  between such stretches).
+  between such stretches);
+- Stop during a search of minutes: from the click to a new engine ready.
     /usr/bin/python3 bench/web_bench.py [PAGE_DIR]      RUNS=n (default 10)
 Needs Debian's chromium, chromium-driver and python3-selenium."""
 import os
+import random
 import statistics
 import sys
 import tempfile
@@ -49,6 +51,33 @@ box.value = arguments[0];
 document.getElementById('max-blocks').value = arguments[1];
 """
 
+STOP = """
+const set = document.getElementById('set');
+set.value = '';
+set.dispatchEvent(new Event('change'));
+const box = document.getElementById('inventory');
+box.value = arguments[0];
+box.dispatchEvent(new Event('input'));
+document.getElementById('max-blocks').value = '10';
+document.getElementById('alternatives').value = '10000';
+document.getElementById('sizes').value = '100.000000001';
+document.getElementById('find').click();
+"""
+
+# A second into the search, Stop; calls back with the time until the new
+# engine is ready.
+STOPPED = """
+const done = arguments[arguments.length - 1];
+setTimeout(() => {
+  const before = performance.getEntriesByName('gagestack-ready').length;
+  const start = performance.now();
+  document.getElementById('stop').click();
+  const wait = () => performance.getEntriesByName('gagestack-ready').length > before
+      ? done(performance.now() - start) : setTimeout(wait, 2);
+  wait();
+}, 1000);
+"""
+
 
 def summary(values):
     return "median %.1f, min %.1f, max %.1f" % (statistics.median(values), min(values), max(values))
@@ -59,6 +88,8 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         driver = start_browser(tmp)
         driver.set_script_timeout(120)
+        driver.get(server.url)
+        driver.execute_script("localStorage.clear()")
         try:
             ready = []
             for _ in range(RUNS):
@@ -83,7 +114,8 @@ def main():
                 for f in runs[0]:
                     print("  of which the engine's %s run (ms): %s" % (f, summary([r[f] for r in runs])))
 
-            sizes = "\n".join("%d.%04d" % divmod(1001 + 26 * i, 10000) for i in range(10000))
+            # Spread over the set's range (0.2 to 14.2), in an order of no pattern.
+            sizes = "\n".join("%d.%04d" % divmod(2000 + (i * 7919) % 140000, 10000) for i in range(10000))
             times, longest = [], []
             for _ in range(max(3, RUNS // 2)):
                 driver.execute_script(SET_SIZES, sizes, "10")
@@ -94,6 +126,17 @@ def main():
                   % (drawn, summary(times)))
             print("  the page's longest busy stretch meanwhile (ms; 0: none of 50 ms or more): %s"
                   % summary(longest))
+
+            # Stop: a search of minutes (ten thousand stacks from 100 lengths
+            # of nine decimals), stopped after a second, to the page ready
+            # again.
+            rng = random.Random(7)
+            own = "".join("%d.%09d\n" % divmod(rng.randint(50000000, 25000000000), 10 ** 9) for _ in range(100))
+            stops = []
+            for _ in range(max(3, RUNS // 2)):
+                driver.execute_script(STOP, own)
+                stops.append(driver.execute_async_script(STOPPED))
+            print("Stop on a long search, to the page ready again (ms): %s" % summary(stops))
         finally:
             driver.quit()
             server.stop()
