@@ -156,6 +156,10 @@
         refreshButtons();
         return;
       }
+      if (reply.kind === 'failed') {
+        engineFailed(reply.message);
+        return;
+      }
       const w = waiting.get(reply.id);
       if (!w) return;
       waiting.delete(reply.id);
@@ -163,9 +167,16 @@
     };
     worker.onerror = (event) => {
       event.preventDefault();
-      showMessages(['the engine stopped: ' + (event.message || 'an error')]);
-      restartWorker();
+      engineFailed(event.message || 'an error');
     };
+  }
+
+  // The engine cannot go on: said, and a new one started.
+  function engineFailed(why) {
+    showMessages(['The engine stopped: ' + why]);
+    restartWorker();
+    setBusy(false);
+    statusLine.textContent = '';
   }
 
   function restartWorker() {

@@ -7,26 +7,38 @@ const engineLoading = GagestackEngine();
 engineLoading.then(() => postMessage({ kind: 'ready' }));
 
 // A question: { id, formats ('text', 'json', 'csv'), inventory, name,
-// options ([name, value] pairs), sizes }.  The reply:
-// { id, status, outputs: { format: standard output }, messages: standard
-// error } of the command's runs (they differ only in their output).
+// options ([name, value] pairs), sizes }.
 self.onmessage = (event) => {
   const q = event.data;
   engineLoading.then((engine) => {
-    const outputs = {};
-    const took = {};  // ms each run took, for the benchmark
-    let status = 0;
-    let messages = '';
-    q.formats.forEach((format, i) => {
-      const start = performance.now();
-      const result = engine.run(q.inventory, q.name, format === 'text' ? q.options : q.options.concat([[format, true]]), q.sizes);
-      took[format] = performance.now() - start;
-      outputs[format] = result.out;
-      if (i === 0) {
-        status = result.status;
-        messages = result.messages;
-      }
-    });
-    postMessage({ kind: 'answer', id: q.id, status, outputs, messages, took });
+    try {
+      answer(engine, q);
+    } catch (e) {
+      // The engine cannot go on (out of memory, say): the page says so and
+      // starts a new one.
+      postMessage({ kind: 'failed', id: q.id, message: String(e && e.message ? e.message : e) });
+    }
   });
 };
+
+// { id, status, outputs: { format: standard output }, messages: standard
+// error, took: { format: ms } } of the command's runs on the question
+// (they differ only in their output).
+function answer(engine, q) {
+  const outputs = {};
+  const took = {};
+  let status = 0;
+  let messages = '';
+  q.formats.forEach((format, i) => {
+    const options = format === 'text' ? q.options : q.options.concat([[format, true]]);
+    const start = performance.now();
+    const result = engine.run(q.inventory, q.name, options, q.sizes);
+    took[format] = performance.now() - start;
+    outputs[format] = result.out;
+    if (i === 0) {
+      status = result.status;
+      messages = result.messages;
+    }
+  });
+  postMessage({ kind: 'answer', id: q.id, status, outputs, messages, took });
+}
