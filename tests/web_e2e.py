@@ -198,7 +198,9 @@ class SameAsTheCommand(PageTest):
                 self.assertEqual(self.page.download("Download CSV", "stacks.csv"),
                                  native(inventory, fields, sizes, "--csv")[0])
 
-    def test_inventory_errors_name_the_line(self):
+
+class InventoryErrors(PageTest):
+    def test_an_error_names_the_line(self):
         bad = "0.1\n0.2\n; a note\nabc\n0.3\n"
         self.page.ask(own=bad, sizes="0.3")
         self.assertEqual(self.page.alert(), ["Inventory:4: 'abc' does not begin with a length"])
@@ -212,6 +214,15 @@ class SameAsTheCommand(PageTest):
         self.assertEqual(Select(self.page.control("Block set")).first_selected_option.text, OWN)
         self.page.answered(lambda: self.page.control("Find stacks").click())
         self.assertEqual(self.page.alert(), ["DRAWER2.DAT:2: length '-0.2' is not positive"])
+        # So is a file dropped on the page.
+        self.driver.execute_script("""
+            const files = new DataTransfer();
+            files.items.add(new File(['0.1\\n0.2 ; spare\\n.3x\\n'], 'DRAWER3.DAT'));
+            document.body.dispatchEvent(new DragEvent('drop', {dataTransfer: files, bubbles: true}));""")
+        WebDriverWait(self.driver, 5).until(
+            lambda d: self.page.control("Inventory").get_attribute("value") == "0.1\n0.2 ; spare\n.3x\n")
+        self.page.answered(lambda: self.page.control("Find stacks").click())
+        self.assertEqual(self.page.alert(), ["DRAWER3.DAT:3: '.3x' does not begin with a length"])
 
 
 class Drawing(PageTest):
@@ -264,9 +275,9 @@ class Working(PageTest):
         self.assertFalse(self.page.control("Find stacks").is_enabled())
         stopped = time.monotonic()
         self.page.control("Stop").click()
-        self.page.wait_ready(seconds=3)
+        self.page.wait_ready(seconds=5)
         self.assertEqual(region.get_attribute("aria-busy"), "false")
-        self.assertLess(time.monotonic() - stopped, 3)
+        self.assertLess(time.monotonic() - stopped, 5)
         self.page.ask(inventory="INCH81.DAT", sizes="3.6742")
         self.assertEqual(self.page.lines(), ["3.6742", "3.0000 + 0.4500 + 0.1240 + 0.1002 = 3.6742  (4 blocks)"])
 

@@ -319,6 +319,8 @@
       : count(groups.length, 'size') + ' answered' + (none ? ', ' + none + ' without a stack' : '') + '.';
     showMore(FIRST_SHOWN);
     refreshButtons();
+    // On a phone the answers are below the form: brought into view.
+    if (region.getBoundingClientRect().top > window.innerHeight) region.scrollIntoView();
     region.dataset.answered = String(Number(region.dataset.answered || 0) + 1);
     region.dispatchEvent(new CustomEvent('gagestack:answered', { detail: { took: reply.took } }));
   }
