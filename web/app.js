@@ -34,6 +34,7 @@
   const STORE_KEY = 'gagestack.inventory';
   const FIRST_SHOWN = 100;     // sizes drawn at once; more as the page is scrolled
   const MORE_SHOWN = 100;
+  const DRAWN_AT_ONCE = 20;    // sizes drawn in one frame
   const BLOCK_HEIGHT = 30;     // px of a drawn stack
   const THINNEST = 2;          // px: the thinnest block still shows
   const LABEL_CHAR = 6.8;      // px a character of a block's label takes, about
@@ -232,7 +233,9 @@
 
   // ---- The question and its answers.
 
-  let last = null;  // { question, reply, groups, shown }
+  // The answer shown: { question, reply, next (its sizes one by one),
+  // shown, drawing, width, csv }.
+  let last = null;
 
   // The question as the command would be asked it: the inventory's text and
   // name, [option, value] pairs for the options that are given (a checkbox
@@ -294,35 +297,48 @@
     }, () => {});
   }
 
-  // The command's text output cut into each size's lines: a size's line
-  // starts in the first column, its stacks' lines are indented.
-  function sizeGroups(text) {
-    const groups = [];
-    for (const line of text.split('\n')) {
-      if (line === '') continue;
-      if (line[0] !== ' ') groups.push({ head: line, lines: [] });
-      else groups[groups.length - 1].lines.push(line.trim());
-    }
-    return groups;
+  // The command's output read a size at a time, as the sizes are drawn:
+  // its text lines (a size's line starts in the first column, its stacks'
+  // lines are indented) and its JSON line.
+  function sizeReader(text, json) {
+    let t = 0;
+    let j = 0;
+    const line = (s, from) => {
+      const end = s.indexOf('\n', from);
+      return end < 0 ? s.length : end;
+    };
+    return () => {
+      if (t >= text.length) return null;
+      let end = line(text, t);
+      const group = { head: text.slice(t, end), lines: [] };
+      for (t = end + 1; t < text.length && text[t] === ' '; t = end + 1) {
+        end = line(text, t);
+        group.lines.push(text.slice(t, end).trim());
+      }
+      end = line(json, j);
+      group.json = json.slice(j, end);
+      j = end + 1;
+      return group;
+    };
   }
 
   function answer(q, reply) {
     showMessages(messageLines(reply.messages));
-    const groups = sizeGroups(reply.outputs.text);
-    const json = reply.outputs.json.split('\n');
-    groups.forEach((g, i) => { g.json = json[i]; });
-    last = { question: q, reply, groups, shown: 0, csv: null };
+    const out = reply.outputs;
+    last = { question: q, reply, next: sizeReader(out.text, out.json), shown: 0, drawing: false, csv: null };
     answersBox.replaceChildren();
     writeSheetHead(q);
-    const none = groups.filter((g) => g.lines.length === 1 && g.lines[0].startsWith('no stack')).length;
-    statusLine.textContent = groups.length === 0 ? ''
-      : count(groups.length, 'size') + ' answered' + (none ? ', ' + none + ' without a stack' : '') + '.';
-    showMore(FIRST_SHOWN);
+    statusLine.textContent = reply.sizes === 0 ? ''
+      : count(reply.sizes, 'size') + ' answered' + (reply.none ? ', ' + reply.none + ' without a stack' : '') + '.';
     refreshButtons();
+    const answered = last;
+    showMore(FIRST_SHOWN, () => {
+      if (answered !== last) return;
+      region.dataset.answered = String(Number(region.dataset.answered || 0) + 1);
+      region.dispatchEvent(new CustomEvent('gagestack:answered', { detail: { took: reply.took } }));
+    });
     // On a phone the answers are below the form: brought into view.
     if (region.getBoundingClientRect().top > window.innerHeight) region.scrollIntoView();
-    region.dataset.answered = String(Number(region.dataset.answered || 0) + 1);
-    region.dispatchEvent(new CustomEvent('gagestack:answered', { detail: { took: reply.took } }));
   }
 
   function count(n, what) {
@@ -332,9 +348,11 @@
   // What a printed sheet says above the stacks.
   function writeSheetHead(q) {
     const given = q.options.map(([id, value]) => $(id).labels[0].textContent + (value === true ? '' : ' ' + value));
+    const sizes = q.sizes.length <= FIRST_SHOWN ? q.sizes.join(' ')
+      : q.sizes.slice(0, FIRST_SHOWN).join(' ') + ' … (' + count(q.sizes.length, 'size') + ')';
     const lines = [
       'Inventory: ' + (setChoice.value === OWN ? q.name : setChoice.selectedOptions[0].text),
-      'Sizes: ' + q.sizes.join(' '),
+      'Sizes: ' + sizes,
       'Options: ' + given.join(', '),
     ];
     sheetHead.replaceChildren(...lines.map((l) => {
@@ -344,24 +362,42 @@
     }));
   }
 
-  // Draws the next `n` sizes; the rest as the end of the list comes into
-  // view.  The downloads hold all of them whatever is drawn.
-  function showMore(n) {
-    const groups = last.groups;
-    const end = Math.min(groups.length, last.shown + n);
+  // Draws the next `n` sizes, a few at a time between frames so that the
+  // page stays responsive, then calls `done`; the rest are drawn as the end
+  // of the list comes into view.  The downloads hold all of them whatever
+  // is drawn.
+  function showMore(n, done) {
+    const answered = last;
+    const target = Math.min(answered.reply.sizes, answered.shown + n);
     const width = drawWidth();
-    const fragment = document.createDocumentFragment();
-    for (let i = last.shown; i < end; ++i) fragment.append(sizeArticle(groups[i], width));
-    answersBox.append(fragment);
-    last.shown = end;
-    last.width = width;
-    moreBox.textContent = end < groups.length
-      ? 'Showing ' + end.toLocaleString('en-US') + ' of ' + count(groups.length, 'size') + '; the downloads hold them all.'
-      : '';
+    answered.width = width;
+    answered.drawing = true;
+    const step = () => {
+      if (answered !== last) return;
+      const fragment = document.createDocumentFragment();
+      for (let k = 0; k < DRAWN_AT_ONCE && answered.shown < target; ++k, ++answered.shown)
+        fragment.append(sizeArticle(answered.next(), width));
+      answersBox.append(fragment);
+      moreBox.textContent = answered.shown < answered.reply.sizes
+        ? 'Showing ' + answered.shown.toLocaleString('en-US') + ' of ' + count(answered.reply.sizes, 'size')
+          + '; the downloads hold them all.'
+        : '';
+      if (answered.shown < target) {
+        requestAnimationFrame(step);
+        return;
+      }
+      answered.drawing = false;
+      // Looked at again: the end of the list may still be in view.
+      moreObserver.unobserve(moreBox);
+      moreObserver.observe(moreBox);
+      if (done) done();
+    };
+    step();
   }
 
   const moreObserver = new IntersectionObserver((entries) => {
-    if (last && entries.some((e) => e.isIntersecting) && last.shown < last.groups.length) showMore(MORE_SHOWN);
+    if (last && !last.drawing && entries.some((e) => e.isIntersecting) && last.shown < last.reply.sizes)
+      showMore(MORE_SHOWN);
   }, { rootMargin: '400px' });
   moreObserver.observe(moreBox);
 
@@ -374,9 +410,10 @@
   window.addEventListener('resize', () => {
     clearTimeout(resizeTimer);
     resizeTimer = setTimeout(() => {
-      if (!last || drawWidth() === last.width) return;
+      if (!last || last.drawing || drawWidth() === last.width) return;
       const shown = last.shown;
       last.shown = 0;
+      last.next = sizeReader(last.reply.outputs.text, last.reply.outputs.json);
       answersBox.replaceChildren();
       showMore(shown);
     }, 150);

@@ -22,8 +22,9 @@ self.onmessage = (event) => {
 };
 
 // { id, status, outputs: { format: standard output }, messages: standard
-// error, took: { format: ms } } of the command's runs on the question
-// (they differ only in their output).
+// error, took: { format: ms }, and with the text first, sizes and none }
+// of the command's runs on the question (they differ only in their
+// output).
 function answer(engine, q) {
   const outputs = {};
   const took = {};
@@ -40,5 +41,11 @@ function answer(engine, q) {
       messages = result.messages;
     }
   });
-  postMessage({ kind: 'answer', id: q.id, status, outputs, messages, took });
+  // How many sizes were answered and how many have no stack, counted here
+  // from the text rather than by the page's own thread.
+  const text = outputs[q.formats[0]];
+  const counts = q.formats[0] === 'text'
+    ? { sizes: (text.match(/^\S/gm) || []).length, none: (text.match(/^ {2}no stack/gm) || []).length }
+    : {};
+  postMessage(Object.assign({ kind: 'answer', id: q.id, status, outputs, messages, took }, counts));
 }
