@@ -14,7 +14,7 @@ import tempfile
 import time
 import unittest
 
-from harness import EMULATOR, Pty, as_read, command
+from harness import Pty, as_read, command, execute
 
 COMBSEL = os.environ.get("COMBSEL", "../build-win/combsel/combsel.exe")
 GAGE81 = os.environ.get("GAGE81", "../build-win/gage81/gage81.exe")
@@ -82,6 +82,14 @@ def read_until_seen(t, words, timeout=30):
     return False
 
 
+def shown(t):
+    """What a test that waited in vain tells: the screen, and whether the
+    program still runs or how it ended (Wine's own errors are on the screen
+    too)."""
+    status = t.proc.poll()
+    return "%r, %s" % (lines_of(t.out), "still running" if status is None else "exit status %d" % status)
+
+
 def still_running(t, seconds):
     end = time.time() + seconds
     while time.time() < end:
@@ -101,7 +109,7 @@ class OnAConsoleOfItsOwn(unittest.TestCase):
             f.write(inventory)
         t = Pty(command(*argv), cwd=tmp.name)
         self.addCleanup(t.close)
-        self.assertTrue(read_until_seen(t, "] ? "), lines_of(t.out))
+        self.assertTrue(read_until_seen(t, "] ? "), shown(t))
         return t
 
     def test_yellow_on_green_before_the_first_text(self):
@@ -119,7 +127,7 @@ class OnAConsoleOfItsOwn(unittest.TestCase):
             with self.subTest(program=os.path.basename(argv[0])):
                 t = self.start(argv)
                 t.type(answer)
-                self.assertTrue(read_until_seen(t, CLOSE), lines_of(t.out))
+                self.assertTrue(read_until_seen(t, CLOSE), shown(t))
                 lines = lines_of(t.out)
                 self.assertEqual(lines[-2:], [last, CLOSE])
                 self.assertTrue(still_running(t, 1.0), "ended without a key")
@@ -129,7 +137,7 @@ class OnAConsoleOfItsOwn(unittest.TestCase):
     def test_key_typed_with_the_answer_stops_the_search(self):
         t = self.start([COMBSEL])
         t.type(b"0.6\rx")
-        self.assertTrue(read_until_seen(t, CLOSE), lines_of(t.out))
+        self.assertTrue(read_until_seen(t, CLOSE), shown(t))
         lines = lines_of(t.out)
         self.assertEqual(lines[-2:], ["trying 1 block combinations", CLOSE])
         # The key that stopped the search does not close the window too.
@@ -141,7 +149,7 @@ class OnAConsoleOfItsOwn(unittest.TestCase):
         # Wine sounds Beep() as the terminal's bell.
         t = self.start([COMBSEL])
         t.type(b"5\r")
-        self.assertTrue(read_until_seen(t, CLOSE), lines_of(t.out))
+        self.assertTrue(read_until_seen(t, CLOSE), shown(t))
         self.assertEqual(t.out.count(b"\a"), 1)
         before, after = t.out.split(b"\a")
         self.assertNotIn("required size", screen_text(before)[0])
@@ -177,9 +185,8 @@ class OnAWindowsPipe(unittest.TestCase):
                         f.write(FOUR)
                     with open(os.path.join(tmp, "input"), "wb") as f:
                         f.write(given)
-                    proc = subprocess.run(command(PIPE_FEEDER, "input", windows_path(COMBSEL)), cwd=tmp,
-                                          stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                          timeout=60)
+                    proc = execute(command(PIPE_FEEDER, "input", windows_path(COMBSEL)), cwd=tmp,
+                                   stdin=subprocess.DEVNULL, timeout=60)
                 self.assertEqual(as_read(proc.stdout), report + want)
                 self.assertEqual(proc.returncode, 0)
 
