@@ -19,6 +19,7 @@ from harness import Pty, as_read, command, execute
 COMBSEL = os.environ.get("COMBSEL", "../build-win/combsel/combsel.exe")
 GAGE81 = os.environ.get("GAGE81", "../build-win/gage81/gage81.exe")
 PIPE_FEEDER = os.environ.get("PIPE_FEEDER", "../build-win/tests/pipe_feeder.exe")
+CONSOLE_QUEUE = os.environ.get("CONSOLE_QUEUE", "../build-win/tests/console_queue.exe")
 
 FOUR = "0.1\n0.5\n  0.3 ; worn\n0.2\n"
 CLOSE = "press any key to close this window"
@@ -164,6 +165,20 @@ class OnAConsoleOfItsOwn(unittest.TestCase):
         lines = lines_of(t.out)
         self.assertIn("TOTAL LENGTH = 0.6000", lines)
         self.assertNotIn(CLOSE, lines)
+
+
+class TheConsoleInputQueue(unittest.TestCase):
+    """The key test on the records of a real console's input queue, where a
+    user moving or clicking the window queues other events ahead of a key."""
+
+    def test_a_key_behind_many_other_events_is_seen(self):
+        for others, key, want in ((100, 1, "found a key"), (200, 0, "found none")):
+            with self.subTest(others=others, key=key):
+                t = Pty(command(CONSOLE_QUEUE, str(others), str(key)))
+                self.addCleanup(t.close)
+                self.assertTrue(read_until_seen(t, "found"), shown(t))
+                self.assertEqual(t.wait(timeout=20), 0)
+                self.assertEqual(lines_of(t.out), [want])
 
 
 class OnAWindowsPipe(unittest.TestCase):
