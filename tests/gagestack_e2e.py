@@ -353,6 +353,10 @@ class Coverage(unittest.TestCase):
         self.assertEqual(json.loads(out), self.INCH81_N5)
         self.assertEqual(gs("-f", INCH81, "--coverage", "--csv", "-n", "3"),
                          (0, "blocks,sizes\n1,81\n2,1854\n3,14784\nnone,72782\n", ""))
+        # The figures of the README and the manual page.
+        self.assertEqual(gs("-f", INCH81, "--coverage", "--csv", "-n", "10"),
+                         (0, "blocks,sizes\n1,81\n2,1854\n3,14784\n4,38300\n5,28300\n6,18319\n7,9440\n8,8940\n"
+                             "9,8440\n10,7940\nnone,12603\n", ""))
 
     def test_the_inch_set_against_the_stacks_of_every_size(self):
         # Over every size the sizes batch answers (83,319 made with at most
