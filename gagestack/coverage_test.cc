@@ -219,35 +219,43 @@ TEST(CoverageTest, EveryFigureAsEverySetOfLinesCountsIt) {
 }
 
 // The 81-piece set at each -n from 1 to 10 over its own range, against
-// the solver's first stack for every size: a count of the sums from the
-// table of which block counts make each sum from each tail of the lengths.
+// the solver's first stack for every size (with up to ten blocks: the
+// fewest of at most n is the fewest when that is n or less): a count of the
+// sums from the table of which block counts make each sum from each tail of
+// the lengths.
 TEST(CoverageTest, TheInchSetAsTheSolverCountsIt) {
   const std::vector<std::int64_t> lengths = inch81();
   std::string inventory;
   for (std::int64_t x : lengths) inventory += written(x, 4, 4) + "\n";
+  std::vector<std::int64_t> sorted = lengths;
+  std::sort(sorted.rbegin(), sorted.rend());
+  std::int64_t most = 0;
+  for (int k = 0; k < kMostBlocks; ++k) most += sorted[k];
+  Solver solver(lengths, 4, 0, kMostBlocks, kTableBytes, most);
+  std::vector<int> fewest(most + 1, 0);  // 0: not with ten
   std::vector<Stack> stacks;
-  for (int n = 1; n <= 10; ++n) {
+  for (std::int64_t s = 1; s <= most; ++s) {
+    solver.solve(Query{s, 0, 4}, 1, &stacks);
+    if (!stacks.empty()) fewest[s] = stacks[0].count;
+  }
+  for (int n = 1; n <= kMostBlocks; ++n) {
     SCOPED_TRACE("n " + std::to_string(n));
     CoverageRecord r;
     std::string error;
     ASSERT_TRUE(report_for(options_with({{kCoverage, ""}, {kMaxBlocks, std::to_string(n)}}), inventory, "", &r,
                            &error))
         << error;
-    std::vector<std::int64_t> sorted = lengths;
-    std::sort(sorted.rbegin(), sorted.rend());
     std::int64_t to = 0;
     for (int k = 0; k < n; ++k) to += sorted[k];
     EXPECT_EQ(r.from, 500);
     EXPECT_EQ(r.to, to);
-    Solver solver(lengths, 4, 0, n, kTableBytes, to);
     std::vector<std::int64_t> by(n, 0);
     std::int64_t none = 0;
     for (std::int64_t s = 500; s <= to; ++s) {
-      solver.solve(Query{s, 0, 4}, 1, &stacks);
-      if (stacks.empty())
+      if (fewest[s] == 0 || fewest[s] > n)
         ++none;
       else
-        ++by[stacks[0].count - 1];
+        ++by[fewest[s] - 1];
     }
     EXPECT_EQ(r.by_blocks, by);
     EXPECT_EQ(r.not_made, none);
