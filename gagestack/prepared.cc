@@ -23,7 +23,9 @@ bool take_out(const Options& options, const std::string& name, std::vector<Block
     else
       ++it->second;
   }
-  for (const auto& [length, count] : named) {
+  for (const auto& n : named) {
+    const Decimal& length = n.first;
+    const int count = n.second;
     const int held = static_cast<int>(
         std::count_if(blocks->begin(), blocks->end(), [&](const Block& b) { return same(b.length, length); }));
     if (held < count) {
