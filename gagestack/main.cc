@@ -103,7 +103,7 @@ int run_command(int argc, char** argv) {
   }
   if (!check_options(o, &error)) return usage_error(error);
   const std::vector<std::string> operands(argv + optind, argv + argc);
-  if (o.coverage && !operands.empty()) return usage_error("--coverage takes no sizes");
+  if (o.coverage && !operands.empty()) return usage_error("--coverage and --suggest take no sizes");
   const bool inventory_from_input = o.file == "-";
   if (inventory_from_input && operands.empty() && !o.coverage)
     return usage_error("with the inventory on standard input (-f -), the sizes are given as arguments");

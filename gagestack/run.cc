@@ -17,7 +17,7 @@ int run(const Options& options, std::vector<Block> blocks, const std::string& na
   }
   if (options.coverage) {
     if (!operands.empty()) {
-      out->message("--coverage takes no sizes");
+      out->message("--coverage and --suggest take no sizes");
       return 2;
     }
     return answer_coverage(options, inventory, catalogue, out);
