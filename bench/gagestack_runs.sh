@@ -2,7 +2,9 @@
 # Times whole runs of gagestack (start-up, inventory, table, answers,
 # output) with hyperfine and measures each run's peak memory with
 # /usr/bin/time: the 81-piece set with every size at once, 500-block
-# inventories, and inventories with more decimals to show how time grows.
+# inventories, and inventories with more decimals to show how time grows;
+# then what a set makes (--coverage, --list, --without, --suggest).
+# A row's hyperfine runs are RUNS, or its own runs=n for the slow ones.
 #
 #   bench/gagestack_runs.sh        RUNS=n sets hyperfine's runs (default 20)
 set -euo pipefail
@@ -50,6 +52,9 @@ sizes("sizes20.txt", 7, 4, 20)
 sizes("odd5.txt", 8, 4, 5, odd=True)
 sizes("sizes20_6.txt", 9, 6, 20)
 sizes("sizes20_9.txt", 10, 9, 20)
+# 200 lengths one could buy, 0.05 to 4 with 4 decimals.
+rng = random.Random(86)
+put("catalogue200.dat", "".join("%d.%04d\n" % divmod(rng.randint(500, 40000), 10000) for _ in range(200)))
 PY
 
 echo "| run | mean ± σ (ms) | min | max | peak memory (MB) |"
@@ -58,7 +63,7 @@ row() {  # label, then the command's arguments; standard input from the last
   local label=$1 input=$2
   shift 2
   local cmd="$bin $* < $work/$input > /dev/null"
-  (cd "$work" && hyperfine -N -u millisecond --warmup 2 --runs "${RUNS:-20}" -i --export-markdown "$work/row.md" \
+  (cd "$work" && hyperfine -N -u millisecond --warmup 2 --runs "${runs:-${RUNS:-20}}" -i --export-markdown "$work/row.md" \
     "sh -c '$cmd'" >/dev/null 2>&1) || true
   local mem
   mem=$(cd "$work" && sh -c "/usr/bin/time -f %M $cmd" 2>&1 >/dev/null | tail -n 1) || true
@@ -75,3 +80,16 @@ row "5000 random blocks, -n 10, 20 sizes" sizes20.txt -f random5000.dat -n 10
 row "500 random blocks, 6 decimals, -n 10, 20 sizes" sizes20_6.txt -f random500_6.dat -n 10
 row "500 random blocks, 9 decimals, -n 5, 20 sizes" sizes20_9.txt -f random500_9.dat -n 5
 row "500 random blocks, 9 decimals, -n 10, 20 sizes" sizes20_9.txt -f random500_9.dat -n 10
+row "81-piece set, --coverage -n 5" one.txt -f inch81.dat --coverage -n 5
+row "81-piece set, --coverage -n 10" one.txt -f inch81.dat --coverage -n 10
+row "81-piece set, --coverage --list --csv -n 10" one.txt -f inch81.dat --coverage --list --csv -n 10
+row "81-piece set, --coverage -n 5 --without 0.1005" one.txt -f inch81.dat --coverage -n 5 --without 0.1005
+row "81-piece set, -n 5 --suggest=1, 200 catalogue lengths" one.txt -f inch81.dat -n 5 --suggest=1 --catalogue=catalogue200.dat
+row "81-piece set, -n 5 --suggest=3, 200 catalogue lengths" one.txt -f inch81.dat -n 5 --suggest=3 --catalogue=catalogue200.dat
+row "81-piece set, -n 10 --suggest=10, 200 catalogue lengths" one.txt -f inch81.dat -n 10 --suggest=10 --catalogue=catalogue200.dat
+row "500 random blocks (4 decimals), --coverage -n 5" one.txt -f random500.dat --coverage -n 5
+row "500 random blocks (4 decimals), --coverage -n 10" one.txt -f random500.dat --coverage -n 10
+row "500 random blocks (4 decimals), -n 5 --suggest=3, 200 catalogue lengths" one.txt -f random500.dat -n 5 --suggest=3 --catalogue=catalogue200.dat
+row "500 random blocks, 6 decimals, --coverage -n 5 (refused: beyond the table)" one.txt -f random500_6.dat --coverage -n 5
+runs=3 row "500 random blocks, 6 decimals, --coverage -n 5 --range=0.05:67 (a full table)" one.txt -f random500_6.dat --coverage -n 5 --range=0.05:67
+runs=3 row "the same with --without one block (two full tables)" one.txt -f random500_6.dat --coverage -n 5 --range=0.05:67 --without 16.698238

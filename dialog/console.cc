@@ -4,6 +4,7 @@
 
 #include "dialog/dialog.h"
 #include "dialog/host.h"
+#include "dialog/host_parts.h"
 
 namespace dialog {
 
@@ -12,10 +13,7 @@ Host& system_host();  // host_posix.cc or host_windows.cc
 namespace {
 Host* current = nullptr;
 
-// Input clock of the PC's interval timer.
-constexpr std::int32_t kTimerClock = 1193180;
 constexpr std::uint8_t kTimerMode = 0xB6;  // channel 2, low/high byte, square wave
-constexpr std::uint16_t kPortData = 0x42, kPortMode = 0x43, kPortGate = 0x61;
 constexpr int kYellow = 14, kGreen = 2;
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialog/host.h"
+#include "dialog/host_parts.h"
 
 namespace dialog {
 
@@ -21,12 +22,12 @@ class FakeHost : public Host {
   bool key = false;
 
   void outp(std::uint16_t port, std::uint8_t value) override {
-    if (port == 0x61) gate = value;
+    if (port == kPortGate) gate = value;
     events.push_back(hex("out", port) + hex("", value));
   }
   std::uint8_t inp(std::uint16_t port) override {
     events.push_back(hex("in", port));
-    return port == 0x61 ? gate : 0xFF;
+    return port == kPortGate ? gate : 0xFF;
   }
   std::int32_t millis() override {
     const std::int32_t t = now;

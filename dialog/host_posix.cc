@@ -14,9 +14,7 @@
 
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
 #include <thread>
 
 #include <curses.h>
@@ -177,7 +175,6 @@ class PosixHost final : public Host {
       set_watch_modes();
     }
     flag->store(key_pending(), std::memory_order_relaxed);
-    stop_ = false;
     // The watcher takes none of the signals whose handlers wait for it: they
     // run on another thread while it finishes its look.
     sigset_t block, before;
@@ -185,30 +182,16 @@ class PosixHost final : public Host {
     for (int sig : kModeSignals) sigaddset(&block, sig);
     sigaddset(&block, SIGTSTP);
     ::pthread_sigmask(SIG_BLOCK, &block, &before);
-    watcher_ = std::thread([this, flag] {
-      std::unique_lock<std::mutex> lock(mutex_);
-      while (!stop_) {
-        // Often enough that a key stops a search within a few hundredths
-        // of a second, rare enough to cost nothing.
-        wake_.wait_for(lock, std::chrono::milliseconds(10));
-        keep_watch_modes();
-        // In the background, what is typed is the shell's ('fg' included).
-        if (key_pending() && (!modes_changed || in_foreground()))
-          flag->store(true, std::memory_order_relaxed);
-      }
+    watcher_.start([flag] {
+      keep_watch_modes();
+      // In the background, what is typed is the shell's ('fg' included).
+      if (key_pending() && (!modes_changed || in_foreground())) flag->store(true, std::memory_order_relaxed);
     });
     ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   }
 
   void unwatch_keys() override {
-    if (watcher_.joinable()) {
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
-      }
-      wake_.notify_all();
-      watcher_.join();
-    }
+    watcher_.stop();
     if (modes_changed) {
       give_modes_back();
       modes_changed = 0;
@@ -251,11 +234,7 @@ class PosixHost final : public Host {
   SpeakerPorts ports_;
   ProgramClock clock_;
   bool console_tone_ = false;
-
-  std::thread watcher_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stop_ = false;
+  KeyWatcher watcher_;
   struct sigaction old_actions_[4] = {};
   struct sigaction old_tstp_ = {};
 };

@@ -5,24 +5,14 @@
 #include <io.h>
 #include <windows.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
-#include <thread>
+#include <vector>
 
 #include "dialog/host.h"
 #include "dialog/host_parts.h"
 
 namespace dialog {
 namespace {
-
-// Answers are read a byte at a time from descriptor 0 and must arrive as
-// they were typed or stored (CR LF, Ctrl-Z and all), as on any other system;
-// output stays in text mode, so each line ends in CR LF as Windows text does.
-const bool binary_input = (_setmode(0, _O_BINARY), true);
-
-constexpr std::int32_t kTimerClock = 1193180;
 
 HANDLE std_in() { return GetStdHandle(STD_INPUT_HANDLE); }
 HANDLE std_out() { return GetStdHandle(STD_OUTPUT_HANDLE); }
@@ -32,28 +22,38 @@ bool is_console(HANDLE h) {
   return h != nullptr && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode);
 }
 
-// Keys that only change another key (shift, lock keys) put nothing in the
-// keyboard buffer, so they do not count as a key waiting.
-bool is_modifier(WORD vk) {
-  switch (vk) {
-    case VK_SHIFT: case VK_CONTROL: case VK_MENU: case VK_LWIN: case VK_RWIN:
-    case VK_CAPITAL: case VK_NUMLOCK: case VK_SCROLL: case VK_APPS:
-      return true;
-    default:
-      return false;
+// The console's input queue as the key test looks into it: every record
+// that waits, however many mouse, focus or window-size events a user's
+// moving the window has queued before a key.
+class ConsoleQueue final : public ConsoleInputQueue {
+ public:
+  explicit ConsoleQueue(HANDLE in) : in_(in) {}
+
+  std::size_t pending() override {
+    DWORD n = 0;
+    return GetNumberOfConsoleInputEvents(in_, &n) ? n : 0;
   }
-}
+
+  std::size_t peek(ConsoleInputRecord* out, std::size_t n) override {
+    records_.resize(n);
+    DWORD got = 0;
+    if (n == 0 || !PeekConsoleInputA(in_, records_.data(), static_cast<DWORD>(n), &got)) return 0;
+    for (DWORD i = 0; i < got; ++i) {
+      out[i].keyboard = records_[i].EventType == KEY_EVENT;
+      out[i].pressed = out[i].keyboard && records_[i].Event.KeyEvent.bKeyDown;
+      out[i].virtual_key = out[i].keyboard ? records_[i].Event.KeyEvent.wVirtualKeyCode : 0;
+    }
+    return got;
+  }
+
+ private:
+  HANDLE in_;
+  std::vector<INPUT_RECORD> records_;
+};
 
 bool console_key_pending(HANDLE in) {
-  INPUT_RECORD records[64];
-  DWORD count = 0;
-  if (!PeekConsoleInputA(in, records, 64, &count)) return false;
-  for (DWORD i = 0; i < count; ++i) {
-    const KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
-    if (records[i].EventType == KEY_EVENT && key.bKeyDown && !is_modifier(key.wVirtualKeyCode))
-      return true;
-  }
-  return false;
+  ConsoleQueue queue(in);
+  return console_key_waiting(queue);
 }
 
 // Whether something waits in standard input, without taking it.  A pipe
@@ -81,6 +81,13 @@ bool key_pending() {
 
 class WindowsHost final : public Host {
  public:
+  // Answers are read a byte at a time from descriptor 0 and must arrive as
+  // they were typed or stored (CR LF, Ctrl-Z and all), as on any other
+  // system; output stays in text mode, so each line ends in CR LF as Windows
+  // text does.  Set here, for the programs that use the console, not for
+  // every program that links the library.
+  WindowsHost() { _setmode(0, _O_BINARY); }
+
   void outp(std::uint16_t port, std::uint8_t value) override {
     if (ports_.write(port, value) == SpeakerPorts::Change::kOn) beeped_ = false;
   }
@@ -123,25 +130,12 @@ class WindowsHost final : public Host {
   void watch_keys(std::atomic<bool>* flag) override {
     unwatch_keys();
     flag->store(key_pending(), std::memory_order_relaxed);
-    stop_ = false;
-    watcher_ = std::thread([this, flag] {
-      std::unique_lock<std::mutex> lock(mutex_);
-      while (!stop_) {
-        wake_.wait_for(lock, std::chrono::milliseconds(10));
-        if (key_pending()) flag->store(true, std::memory_order_relaxed);
-      }
+    watcher_.start([flag] {
+      if (key_pending()) flag->store(true, std::memory_order_relaxed);
     });
   }
 
-  void unwatch_keys() override {
-    if (!watcher_.joinable()) return;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    wake_.notify_all();
-    watcher_.join();
-  }
+  void unwatch_keys() override { watcher_.stop(); }
 
   // A console window opened for this program alone (a double-click in
   // Explorer) closes as the program ends: there, keep the answer on the
@@ -164,7 +158,7 @@ class WindowsHost final : public Host {
       DWORD got = 0;
       if (!ReadConsoleInputA(in, &record, 1, &got) || got == 0) break;
       const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
-      if (record.EventType == KEY_EVENT && key.bKeyDown && !is_modifier(key.wVirtualKeyCode)) break;
+      if (record.EventType == KEY_EVENT && key.bKeyDown && !is_modifier_key(key.wVirtualKeyCode)) break;
     }
     CloseHandle(in);
   }
@@ -173,17 +167,12 @@ class WindowsHost final : public Host {
   SpeakerPorts ports_;
   ProgramClock clock_;
   bool beeped_ = false;
-
-  std::thread watcher_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stop_ = false;
+  KeyWatcher watcher_;
 };
 
 }  // namespace
 
 Host& system_host() {
-  (void)binary_input;
   // Never destroyed: the orderly end may run from anywhere.
   static WindowsHost* h = new WindowsHost;
   return *h;

@@ -1,5 +1,7 @@
 #include "gagestack/decimal.h"
 
+#include <algorithm>
+
 namespace gagestack {
 namespace {
 
@@ -64,6 +66,7 @@ ParsedDecimal parse_decimal(std::string_view text, bool exponent) {
   for (std::size_t i = int_begin; i < int_end; ++i) digits.push_back(text[i]);
   for (std::size_t i = frac_begin; i < frac_end; ++i) digits.push_back(text[i]);
   long places = static_cast<long>(frac_end - frac_begin) - exp;
+  r.written_places = static_cast<int>(std::clamp<long>(places, 0, 1000));
   std::size_t lead = 0;
   while (lead < digits.size() && digits[lead] == '0') ++lead;
   digits.erase(0, lead);

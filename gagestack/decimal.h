@@ -34,6 +34,9 @@ struct ParsedDecimal {
   Decimal value;
   DecimalError error = DecimalError::kNone;
   std::size_t used = 0;  // characters of the text that make up the number
+  // The decimal places as written, trailing zeros and the exponent counted
+  // ("0.1000": 4, "1.5e-1": 2, "25": 0), for a step as fine as the text.
+  int written_places = 0;
 };
 
 // Reads a number from the start of `text`: an optional '+', digits with an

@@ -12,22 +12,24 @@ TEST(DecimalTest, ParsesAsWritten) {
     std::int64_t units;
     int places;
     std::size_t used;
+    int written;  // the places as written
   };
   const Case cases[] = {
-      {"3.7742", false, 37742, 4, 6},
-      {"0.5000", false, 5, 1, 6},      // trailing zeros add no places
-      {".5", false, 5, 1, 2},
-      {"25", false, 25, 0, 2},
-      {"25.", false, 25, 0, 3},
-      {"+0.1005 worn", false, 1005, 4, 7},
-      {"000.000", false, 0, 0, 7},
-      {"0.123456789", false, 123456789, 9, 11},
-      {"0.1234567890000", false, 123456789, 9, 15},
-      {"1.5e-1", true, 15, 2, 6},
-      {"1.5E3", true, 1500, 0, 5},
-      {"1.5e-1", false, 15, 1, 3},     // no exponent: the number ends before it
-      {"2e", true, 2, 0, 1},           // an 'e' without digits is not an exponent
-      {"1000000000000000000", false, 1000000000000000000, 0, 19},
+      {"3.7742", false, 37742, 4, 6, 4},
+      {"0.5000", false, 5, 1, 6, 4},      // trailing zeros add no places, but are written
+      {".5", false, 5, 1, 2, 1},
+      {"25", false, 25, 0, 2, 0},
+      {"25.", false, 25, 0, 3, 0},
+      {"+0.1005 worn", false, 1005, 4, 7, 4},
+      {"000.000", false, 0, 0, 7, 3},
+      {"0.123456789", false, 123456789, 9, 11, 9},
+      {"0.1234567890000", false, 123456789, 9, 15, 13},
+      {"1.5e-1", true, 15, 2, 6, 2},
+      {"1.50e-1", true, 15, 2, 7, 3},
+      {"1.5E3", true, 1500, 0, 5, 0},
+      {"1.5e-1", false, 15, 1, 3, 1},     // no exponent: the number ends before it
+      {"2e", true, 2, 0, 1, 0},           // an 'e' without digits is not an exponent
+      {"1000000000000000000", false, 1000000000000000000, 0, 19, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -36,6 +38,7 @@ TEST(DecimalTest, ParsesAsWritten) {
     EXPECT_EQ(p.value.units, c.units);
     EXPECT_EQ(p.value.places, c.places);
     EXPECT_EQ(p.used, c.used);
+    EXPECT_EQ(p.written_places, c.written);
   }
 }
 

@@ -37,6 +37,18 @@ TEST(InventoryTest, ReadsTheFileFormat) {
   }
 }
 
+// A block keeps the places its length is written with, for the step of
+// the sizes its set can make.
+TEST(InventoryTest, KeepsThePlacesAsWritten) {
+  std::vector<Block> blocks;
+  std::string error;
+  ASSERT_TRUE(read_inventory("0.1000\n1.50e-1 ; note\n25\n", "INV", &blocks, &error)) << error;
+  ASSERT_EQ(blocks.size(), 3u);
+  EXPECT_EQ(blocks[0].written_places, 4);
+  EXPECT_EQ(blocks[1].written_places, 3);
+  EXPECT_EQ(blocks[2].written_places, 0);
+}
+
 TEST(InventoryTest, NamesTheFileAndLineOfABadLine) {
   const std::pair<std::string, std::string> cases[] = {
       {"0.5\nabc\n", "INV:2: 'abc' does not begin with a length"},

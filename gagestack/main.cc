@@ -36,6 +36,8 @@ const char kUsage[] =
     "  -w, --wear=L             a wear block of length L at each end of every stack\n"
     "      --json               one JSON object a line, one line for each size\n"
     "      --csv                a header row, then one row for each stack\n"
+    "      --coverage [--list] [--range=FROM:TO]  what the set makes, by -n\n"
+    "      --without=L, --suggest=K --catalogue=FILE  see gagestack(1)\n"
     "  -h, --help               this help, then exit\n"
     "  -V, --version            the version, then exit\n"
     "\n"
@@ -69,7 +71,11 @@ int run_command(int argc, char** argv) {
       {"tolerance", required_argument, nullptr, kTolerance},
       {"wear", required_argument, nullptr, kWear},       {"json", no_argument, nullptr, kJson},
       {"csv", no_argument, nullptr, kCsv},               {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, 'V'},            {nullptr, 0, nullptr, 0}};
+      {"version", no_argument, nullptr, 'V'},
+      {"coverage", no_argument, nullptr, kCoverage},     {"list", no_argument, nullptr, kList},
+      {"range", required_argument, nullptr, kRange},     {"without", required_argument, nullptr, kWithout},
+      {"suggest", required_argument, nullptr, kSuggest}, {"catalogue", required_argument, nullptr, kCatalogue},
+      {nullptr, 0, nullptr, 0}};
   opterr = 0;
   int opt;
   std::string error;
@@ -84,7 +90,8 @@ int run_command(int argc, char** argv) {
         // given to an option that takes none (--json=1) is '?' from glibc
         // and ':' from the BSD getopt of MinGW.
         const std::string_view given = argv[optind - 1];
-        if (optopt == kJson || optopt == kCsv || optopt == 'h' || optopt == 'V')
+        if (optopt == kJson || optopt == kCsv || optopt == 'h' || optopt == 'V' || optopt == kCoverage ||
+            optopt == kList)
           return usage_error("option '" + std::string(given.substr(0, given.find('='))) + "' takes no value");
         if (opt == ':') return usage_error("option '" + std::string(given) + "' needs a value");
         if (optopt == 0) return usage_error("unknown option '" + std::string(given) + "'");
@@ -96,8 +103,9 @@ int run_command(int argc, char** argv) {
   }
   if (!check_options(o, &error)) return usage_error(error);
   const std::vector<std::string> operands(argv + optind, argv + argc);
+  if (o.coverage && !operands.empty()) return usage_error("--coverage and --suggest take no sizes");
   const bool inventory_from_input = o.file == "-";
-  if (inventory_from_input && operands.empty())
+  if (inventory_from_input && operands.empty() && !o.coverage)
     return usage_error("with the inventory on standard input (-f -), the sizes are given as arguments");
 
   std::vector<Block> blocks;
@@ -107,12 +115,17 @@ int run_command(int argc, char** argv) {
     std::fprintf(stderr, "gagestack: %s\n", error.c_str());
     return 2;
   }
+  std::vector<Block> catalogue;
+  if (o.suggest > 0 && !load_inventory(o.catalogue, &catalogue, &error)) {
+    std::fprintf(stderr, "gagestack: %s\n", error.c_str());
+    return 2;
+  }
   StdOutput out;
   // A person typing sizes sees each answer at once; a batch is written in
   // large pieces.
   StreamLines lines(stdin, isatty(fileno(stdin)));
   const int status = run(o, std::move(blocks), inventory_from_input ? "standard input" : o.file, operands,
-                         inventory_from_input ? nullptr : &lines, &out);
+                         inventory_from_input || o.coverage ? nullptr : &lines, &out, catalogue);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "gagestack: cannot write the answers\n");
     return 2;

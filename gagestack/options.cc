@@ -1,5 +1,6 @@
 #include "gagestack/options.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "gagestack/solver.h"
@@ -14,6 +15,61 @@ bool small_integer(const char* text, int lo, int hi, int* out) {
     return false;
   *out = static_cast<int>(p.value.units);
   return true;
+}
+
+// A positive decimal number for --range or --without: nullptr, or what is
+// wrong with it.
+const char* positive_decimal(std::string_view text, Decimal* out) {
+  const char* what = whole_decimal(text, out);
+  return what ? what : out->units == 0 ? "not a positive number" : nullptr;
+}
+
+// --range=FROM:TO: two positive sizes, FROM at most TO.
+bool set_range(Options* o, const std::string& given, std::string* error) {
+  const std::size_t colon = given.find(':');
+  const char* what = nullptr;
+  if (colon == std::string::npos) {
+    what = "not FROM:TO";
+  } else {
+    const std::string_view from = std::string_view(given).substr(0, colon);
+    const std::string_view to = std::string_view(given).substr(colon + 1);
+    if (const char* w = positive_decimal(from, &o->range_from)) {
+      *error = "--range: FROM '" + std::string(from) + "': " + w;
+      return false;
+    }
+    if (const char* w = positive_decimal(to, &o->range_to)) {
+      *error = "--range: TO '" + std::string(to) + "': " + w;
+      return false;
+    }
+    const int places = std::max(o->range_from.places, o->range_to.places);
+    if (static_cast<__int128>(o->range_from.units) * pow10(places - o->range_from.places) >
+        static_cast<__int128>(o->range_to.units) * pow10(places - o->range_to.places))
+      what = "FROM is more than TO";
+    o->range_places = std::max(parse_decimal(from, false).written_places, parse_decimal(to, false).written_places);
+  }
+  if (what) {
+    *error = "--range: '" + given + "': " + what;
+    return false;
+  }
+  o->range_given = true;
+  return true;
+}
+
+// --without=L[,L...]: each length once more.
+bool add_without(Options* o, const std::string& given, std::string* error) {
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = given.find(',', start);
+    const std::string_view piece = std::string_view(given).substr(start, comma - start);
+    Decimal length;
+    if (const char* what = positive_decimal(piece, &length)) {
+      *error = "--without: '" + std::string(piece) + "': " + what;
+      return false;
+    }
+    o->without.push_back(length);
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
 }
 
 }  // namespace
@@ -46,6 +102,7 @@ bool set_option(Options* o, int key, const char* value, std::string* error) {
     case kWear:
       if (!(what = whole_decimal(given, &o->wear)) && o->wear.units != 0) {
         o->wear_given = true;
+        o->wear_places = parse_decimal(given, false).written_places;
         return true;
       }
       *error = "--wear: '" + given + "': " + (what ? what : "not a positive number");
@@ -58,11 +115,34 @@ bool set_option(Options* o, int key, const char* value, std::string* error) {
       }
       o->format = key == kJson ? Format::kJson : Format::kCsv;
       return true;
+    case kCoverage: o->coverage = true; return true;
+    case kList: o->list = true; return true;
+    case kRange: return set_range(o, given, error);
+    case kWithout: return add_without(o, given, error);
+    case kSuggest:
+      if (small_integer(given.c_str(), 1, kMostSuggested, &o->suggest)) {
+        o->coverage = true;
+        return true;
+      }
+      *error = "--suggest: '" + given + "' is not a whole number from 1 to " + std::to_string(kMostSuggested);
+      return false;
+    case kCatalogue: o->catalogue = given; return true;
   }
   *error = "unknown option";
   return false;
 }
 
-bool check_options(const Options&, std::string*) { return true; }
+bool check_options(const Options& o, std::string* error) {
+  const char* what = nullptr;
+  if (o.list && !o.coverage) what = "--list needs --coverage";
+  else if (o.range_given && !o.coverage) what = "--range needs --coverage";
+  else if (!o.catalogue.empty() && o.suggest == 0) what = "--catalogue needs --suggest";
+  else if (o.suggest > 0 && o.catalogue.empty()) what = "--suggest needs --catalogue=FILE";
+  else if (o.suggest > 0 && o.list) what = "--list cannot be given with --suggest";
+  else if (o.coverage && o.tolerance.units != 0) what = "--coverage counts exact sizes: no --tolerance";
+  else if (o.coverage && o.alternatives != 1) what = "--coverage counts the fewest blocks: no --alternatives";
+  if (what) *error = what;
+  return !what;
+}
 
 }  // namespace gagestack

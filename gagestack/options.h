@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "gagestack/decimal.h"
 #include "gagestack/output.h"
@@ -26,6 +27,18 @@ struct Options {
   bool wear_given = false;
   Decimal wear;
   Format format = Format::kText;
+
+  // What the set makes over a range of sizes, rather than the stacks for
+  // sizes given (the coverage mode).
+  bool coverage = false;  // --coverage, or --suggest
+  bool list = false;      // --list: every size of the range with its fewest blocks
+  bool range_given = false;
+  Decimal range_from, range_to;  // --range=FROM:TO
+  int range_places = 0;  // the finer of the two ends' places as written
+  int wear_places = 0;   // the wear length's places as written ("0.050": 3)
+  std::vector<Decimal> without;  // --without: a block of each length taken out
+  int suggest = 0;        // --suggest=K: the blocks to add, 0 for none
+  std::string catalogue;  // --catalogue=FILE: the lengths one could add
 };
 
 // The options that take a value, by the letter or number the command line
@@ -38,7 +51,16 @@ enum OptionKey : int {
   kWear = 'w',
   kJson = 256,
   kCsv,
+  kCoverage,
+  kList,
+  kRange,
+  kWithout,
+  kSuggest,
+  kCatalogue,
 };
+
+// The most blocks --suggest adds.
+constexpr int kMostSuggested = 10;
 
 // Sets the option `key` from `value` (nullptr for an option without a
 // value).  False with `error` set to the message for the user

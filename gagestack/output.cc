@@ -1,5 +1,7 @@
 #include "gagestack/output.h"
 
+#include <algorithm>
+
 namespace gagestack {
 
 void Writer::start() {
@@ -143,6 +145,208 @@ void Writer::csv(const Decimal& size, const Query& query, const std::vector<Stac
     append_exact(&buf_, s.deviation, query.places);
     buf_ += '\n';
   }
+}
+
+}  // namespace gagestack
+
+// ---- The coverage mode ----
+
+namespace gagestack {
+namespace {
+
+// `text` padded with spaces to `width`.
+void pad(std::string* out, std::string_view text, std::size_t width) {
+  out->append(text);
+  if (text.size() < width) out->append(width - text.size(), ' ');
+}
+
+void right(std::string* out, std::int64_t n, std::size_t width) {
+  const std::string digits = std::to_string(n);
+  if (digits.size() < width) out->append(width - digits.size(), ' ');
+  out->append(digits);
+}
+
+void fixed_sizes(std::string* out, const std::vector<std::int64_t>& sizes, int places) {
+  if (sizes.empty()) *out += " none";
+  for (std::int64_t s : sizes) {
+    *out += ' ';
+    append_fixed(out, s, places);
+  }
+}
+
+void lengths(std::string* out, const std::vector<Decimal>& list, const char* separator) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i > 0) *out += separator;
+    append_exact(out, list[i].units, list[i].places);
+  }
+}
+
+}  // namespace
+
+void Writer::coverage(const CoverageRecord& r) {
+  switch (layout_.format) {
+    case Format::kText: coverage_text(r); break;
+    case Format::kJson: coverage_json(r); break;
+    case Format::kCsv: coverage_csv(r); break;
+  }
+  flush();
+}
+
+void Writer::exact_sizes(const std::vector<std::int64_t>& sizes, int places, const char* separator) {
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    if (i > 0) buf_ += separator;
+    append_exact(&buf_, sizes[i], places);
+  }
+}
+
+// For a person: the counts in a column, the sizes with the grid's places.
+void Writer::coverage_text(const CoverageRecord& r) {
+  const int p = r.places;
+  const std::size_t width = std::to_string(r.sizes).size();
+  buf_ += std::to_string(r.sizes);
+  buf_ += r.sizes == 1 ? " size from " : " sizes from ";
+  append_fixed(&buf_, r.from, p);
+  buf_ += " to ";
+  append_fixed(&buf_, r.to, p);
+  buf_ += " by ";
+  append_fixed(&buf_, 1, p);
+  buf_ += ", by the fewest blocks that make each:\n";
+  for (std::size_t k = 0; k < r.by_blocks.size(); ++k) {
+    buf_ += "  ";
+    pad(&buf_, std::to_string(k + 1) + (k == 0 ? " block" : " blocks"), 10);
+    right(&buf_, r.by_blocks[k], width);
+    buf_ += '\n';
+  }
+  buf_ += "  ";
+  pad(&buf_, "none", 10);
+  right(&buf_, r.not_made, width);
+  buf_ += "  (not with at most " + std::to_string(r.max_blocks) + (r.max_blocks == 1 ? " block)\n" : " blocks)\n");
+  buf_ += "longest run made: ";
+  if (r.run) {
+    append_fixed(&buf_, r.run_from, p);
+    buf_ += " to ";
+    append_fixed(&buf_, r.run_to, p);
+    const std::int64_t n = r.run_to - r.run_from + 1;
+    buf_ += " (" + std::to_string(n) + (n == 1 ? " size)\n" : " sizes)\n");
+  } else {
+    buf_ += "none\n";
+  }
+  buf_ += "first not made:";
+  fixed_sizes(&buf_, r.first_not_made, p);
+  buf_ += '\n';
+  if (r.compared) {
+    buf_ += "without ";
+    lengths(&buf_, r.without, ", ");
+    buf_ += ", against the whole inventory:\n";
+    const std::size_t w = std::max(std::to_string(r.now_more).size(), std::to_string(r.now_not_made).size());
+    buf_ += "  still made, with more blocks  ";
+    right(&buf_, r.now_more, w);
+    buf_ += "\n  no longer made                ";
+    right(&buf_, r.now_not_made, w);
+    buf_ += "\nfirst made with more blocks:";
+    fixed_sizes(&buf_, r.first_now_more, p);
+    buf_ += "\nfirst no longer made:";
+    fixed_sizes(&buf_, r.first_now_not_made, p);
+    buf_ += '\n';
+  }
+  if (r.suggested) {
+    buf_ += "add ";
+    lengths(&buf_, r.add, " ");
+    buf_ += r.exact ? " (exact: every catalogue line tried): " : " (greedy: one block at a time): ";
+    buf_ += std::to_string(r.made_before) + " sizes made, " + std::to_string(r.made_after);
+    buf_ += r.add.size() == 1 ? " with it\n" : " with them\n";
+  }
+}
+
+void Writer::coverage_json(const CoverageRecord& r) {
+  const int p = r.places;
+  buf_ += "{\"from\": ";
+  append_exact(&buf_, r.from, p);
+  buf_ += ", \"to\": ";
+  append_exact(&buf_, r.to, p);
+  buf_ += ", \"step\": ";
+  append_exact(&buf_, 1, p);
+  buf_ += ", \"sizes\": " + std::to_string(r.sizes) + ", \"by_blocks\": [";
+  for (std::size_t k = 0; k < r.by_blocks.size(); ++k) {
+    if (k > 0) buf_ += ", ";
+    buf_ += std::to_string(r.by_blocks[k]);
+  }
+  buf_ += "], \"not_made\": " + std::to_string(r.not_made) + ", \"longest_run\": ";
+  if (r.run) {
+    buf_ += "{\"from\": ";
+    append_exact(&buf_, r.run_from, p);
+    buf_ += ", \"to\": ";
+    append_exact(&buf_, r.run_to, p);
+    buf_ += '}';
+  } else {
+    buf_ += "null";
+  }
+  buf_ += ", \"first_not_made\": [";
+  exact_sizes(r.first_not_made, p, ", ");
+  buf_ += ']';
+  if (r.compared) {
+    buf_ += ", \"now_more\": " + std::to_string(r.now_more) + ", \"now_not_made\": " + std::to_string(r.now_not_made);
+    buf_ += ", \"first_now_more\": [";
+    exact_sizes(r.first_now_more, p, ", ");
+    buf_ += "], \"first_now_not_made\": [";
+    exact_sizes(r.first_now_not_made, p, ", ");
+    buf_ += ']';
+  }
+  if (r.suggested) {
+    buf_ += ", \"suggest\": {\"add\": [";
+    lengths(&buf_, r.add, ", ");
+    buf_ += "], \"method\": ";
+    buf_ += r.exact ? "\"exact\"" : "\"greedy\"";
+    buf_ += ", \"made_before\": " + std::to_string(r.made_before) + ", \"made_after\": " + std::to_string(r.made_after);
+    buf_ += '}';
+  }
+  buf_ += "}\n";
+}
+
+// The counts by fewest blocks; after the row "none", each further row
+// names its figure in the first column.
+void Writer::coverage_csv(const CoverageRecord& r) {
+  buf_ += "blocks,sizes\n";
+  for (std::size_t k = 0; k < r.by_blocks.size(); ++k)
+    buf_ += std::to_string(k + 1) + "," + std::to_string(r.by_blocks[k]) + "\n";
+  buf_ += "none," + std::to_string(r.not_made) + "\n";
+  if (r.compared) {
+    buf_ += "now_more," + std::to_string(r.now_more) + "\n";
+    buf_ += "now_not_made," + std::to_string(r.now_not_made) + "\n";
+  }
+  if (r.suggested) {
+    buf_ += "add,";
+    lengths(&buf_, r.add, " ");
+    buf_ += r.exact ? "\nmethod,exact\n" : "\nmethod,greedy\n";
+    buf_ += "made_before," + std::to_string(r.made_before) + "\n";
+    buf_ += "made_after," + std::to_string(r.made_after) + "\n";
+  }
+}
+
+void Writer::coverage_list_start() {
+  if (layout_.format == Format::kCsv) buf_ += "size,blocks\n";
+}
+
+void Writer::coverage_size(std::int64_t size, int places, int blocks) {
+  switch (layout_.format) {
+    case Format::kText:
+      append_fixed(&buf_, size, places);
+      buf_ += ' ';
+      break;
+    case Format::kJson:
+      buf_ += "{\"size\": ";
+      append_exact(&buf_, size, places);
+      buf_ += ", \"blocks\": ";
+      break;
+    case Format::kCsv:
+      append_exact(&buf_, size, places);
+      buf_ += ',';
+      break;
+  }
+  buf_ += std::to_string(blocks);
+  if (layout_.format == Format::kJson) buf_ += '}';
+  buf_ += '\n';
+  if (buf_.size() >= (1u << 16)) flush();
 }
 
 }  // namespace gagestack

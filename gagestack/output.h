@@ -3,6 +3,7 @@
 #ifndef GAGESTACK_OUTPUT_H_
 #define GAGESTACK_OUTPUT_H_
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -51,6 +52,33 @@ class StringOutput : public Output {
   std::string out, messages;
 };
 
+// ---- The coverage mode's records ----
+
+// What a set makes over a range of sizes, every size in units of
+// 10^-places, the grid's step.
+struct CoverageRecord {
+  int places = 0;
+  std::int64_t from = 0, to = 0;  // the range, both ends in it
+  std::int64_t sizes = 0;         // sizes on the grid from `from` to `to`
+  int max_blocks = 5;
+  std::vector<std::int64_t> by_blocks;  // [k - 1]: the sizes whose fewest is k
+  std::int64_t not_made = 0;            // the sizes no stack of at most max_blocks makes
+  bool run = false;                     // some size is made: the longest run of them
+  std::int64_t run_from = 0, run_to = 0;
+  std::vector<std::int64_t> first_not_made;  // the first few, in order
+  // With --without: the blocks taken out, and against the whole inventory
+  // the sizes still made with more blocks and those no longer made.
+  bool compared = false;
+  std::vector<Decimal> without;
+  std::int64_t now_more = 0, now_not_made = 0;
+  std::vector<std::int64_t> first_now_more, first_now_not_made;
+  // With --suggest: the blocks to add, in the order chosen.
+  bool suggested = false;
+  std::vector<Decimal> add;
+  bool exact = false;  // every catalogue line tried; else one block at a time
+  std::int64_t made_before = 0, made_after = 0;
+};
+
 class Writer {
  public:
   // `out` may be null: the answers are then only kept (pending()).
@@ -67,12 +95,23 @@ class Writer {
   // What is written and not yet flushed.
   const std::string& pending() const { return buf_; }
 
+  // The coverage mode: the report; or with --list the CSV header, then each
+  // size with its fewest blocks (0: none).
+  void coverage(const CoverageRecord& r);
+  void coverage_list_start();
+  void coverage_size(std::int64_t size, int places, int blocks);
+
  private:
   void text(const Decimal& size, const Query& query, const std::vector<Stack>& stacks);
   void json(const Decimal& size, const Query& query, const std::vector<Stack>& stacks);
   void csv(const Decimal& size, const Query& query, const std::vector<Stack>& stacks);
   // The blocks of `s`, longest first, exactly, with `separator` between.
   void blocks(const Stack& s, const char* separator);
+  void coverage_text(const CoverageRecord& r);
+  void coverage_json(const CoverageRecord& r);
+  void coverage_csv(const CoverageRecord& r);
+  // Sizes, exactly, with `separator` between.
+  void exact_sizes(const std::vector<std::int64_t>& sizes, int places, const char* separator);
 
   Layout layout_;
   Output* out_;

@@ -1,5 +1,6 @@
-// The inventory as every mode starts from it: read once, its lengths in
-// units of their finest decimal place, the wear blocks set apart.
+// The inventory as every mode starts from it: read once, the blocks of
+// --without taken out, its lengths in units of their finest decimal place,
+// the wear blocks set apart.
 #ifndef GAGESTACK_PREPARED_H_
 #define GAGESTACK_PREPARED_H_
 
@@ -14,8 +15,9 @@ namespace gagestack {
 
 struct PreparedInventory {
   std::string name;           // the file's name in messages
-  std::vector<Block> blocks;  // as read
-  int places = 0;             // the finest decimal place of the lengths
+  std::vector<Block> blocks;  // as read, less those taken out
+  std::vector<Block> taken_out;  // the blocks --without took out, as read
+  int places = 0;             // the finest decimal place of the lengths left
   // The blocks stacks are made of, in units of 10^-places: the wear
   // blocks left out.
   std::vector<std::int64_t> lengths;

@@ -3,6 +3,7 @@ exit statuses and messages, and the batch over every size of the 81-piece
 set."""
 import json
 import os
+import random
 import signal
 import subprocess
 import sys
@@ -290,6 +291,252 @@ class Batch(unittest.TestCase):
         self.assertEqual(sum(1 for c in counts if c > 0), 136398)
         self.assertEqual(lines[36741], '{"size": 3.6742, "stacks": [{"blocks": [3, 0.45, 0.124, 0.1002], '
                                        '"total": 3.6742, "deviation": 0}]}')
+
+
+def cov(*args, inventory=None, catalogue=None, stdin=b""):
+    """gs() with a catalogue file CAT.DAT beside SPACEBLK.DAT when given."""
+    with tempfile.TemporaryDirectory() as tmp:
+        for name, text in (("SPACEBLK.DAT", inventory), ("CAT.DAT", catalogue)):
+            if text is not None:
+                with open(os.path.join(tmp, name), "w") as f:
+                    f.write(text)
+        proc = subprocess.run(command(GAGESTACK, *args), input=stdin, capture_output=True, cwd=tmp, timeout=300)
+        return proc.returncode, as_read(proc.stdout).decode(), as_read(proc.stderr).decode()
+
+
+def places_written(text):
+    return len(text.split(".")[1]) if "." in text else 0
+
+
+def fewest_sums(lines):
+    """Every set of lines (integers): sum -> the fewest lines making it."""
+    fewest = {}
+    for mask in range(1, 1 << len(lines)):
+        chosen = [x for i, x in enumerate(lines) if mask >> i & 1]
+        total = sum(chosen)
+        fewest[total] = min(fewest.get(total, len(chosen)), len(chosen))
+    return fewest
+
+
+def recount(lines, lo, hi, n):
+    """The sizes lo..hi (integers) by fewest lines, from every set of lines:
+    (by_blocks, not_made, made)."""
+    fewest = fewest_sums(lines)
+    by = [0] * n
+    for s in range(lo, hi + 1):
+        if fewest.get(s, n + 1) <= n:
+            by[fewest[s] - 1] += 1
+    return by, hi - lo + 1 - sum(by), sum(by)
+
+
+class Coverage(unittest.TestCase):
+    """--coverage, --list, --range, --without and --suggest."""
+
+    INCH81_N5 = {"from": 0.05, "to": 10.95, "step": 0.0001, "sizes": 109001,
+                 "by_blocks": [81, 1854, 14784, 38300, 28300], "not_made": 25682,
+                 "longest_run": {"from": 0.2, "to": 8.251},
+                 "first_not_made": [0.0501, 0.0502, 0.0503, 0.0504, 0.0505, 0.0506, 0.0507, 0.0508, 0.0509, 0.051]}
+
+    def test_the_inch_set_in_each_format(self):
+        self.assertEqual(gs("-f", INCH81, "--coverage"), (0, (
+            "109001 sizes from 0.0500 to 10.9500 by 0.0001, by the fewest blocks that make each:\n"
+            "  1 block       81\n"
+            "  2 blocks    1854\n"
+            "  3 blocks   14784\n"
+            "  4 blocks   38300\n"
+            "  5 blocks   28300\n"
+            "  none       25682  (not with at most 5 blocks)\n"
+            "longest run made: 0.2000 to 8.2510 (80511 sizes)\n"
+            "first not made: 0.0501 0.0502 0.0503 0.0504 0.0505 0.0506 0.0507 0.0508 0.0509 0.0510\n"), ""))
+        code, out, err = gs("-f", INCH81, "--coverage", "--json")
+        self.assertEqual((code, err, out.count("\n")), (0, "", 1))
+        self.assertEqual(json.loads(out), self.INCH81_N5)
+        self.assertEqual(gs("-f", INCH81, "--coverage", "--csv", "-n", "3"),
+                         (0, "blocks,sizes\n1,81\n2,1854\n3,14784\nnone,72782\n", ""))
+        # The figures of the README and the manual page.
+        self.assertEqual(gs("-f", INCH81, "--coverage", "--csv", "-n", "10"),
+                         (0, "blocks,sizes\n1,81\n2,1854\n3,14784\n4,38300\n5,28300\n6,18319\n7,9440\n8,8940\n"
+                             "9,8440\n10,7940\nnone,12603\n", ""))
+
+    def test_the_inch_set_against_the_stacks_of_every_size(self):
+        # Over every size the sizes batch answers (83,319 made with at most
+        # five blocks, 136,398 with ten), and size by size over an inch,
+        # --list gives each size the count of blocks of its stack.
+        for n, made in (("5", 83319), ("10", 136398)):
+            code, out, _ = gs("-f", INCH81, "--coverage", "--json", "-n", n, "--range=0.0001:26.5295")
+            report = json.loads(out)
+            self.assertEqual((code, report["sizes"], sum(report["by_blocks"])), (0, 265295, made))
+            self.assertEqual(report["not_made"], 265295 - made)
+        sizes = ["%d.%04d" % divmod(i, 10000) for i in range(30000, 40001)]
+        code, out, _ = gs("-f", INCH81, "-n", "10", "--json", stdin="\n".join(sizes).encode())
+        stacks = [json.loads(line)["stacks"] for line in out.splitlines()]
+        want = "size,blocks\n" + "".join("%s,%d\n" % (json.loads(line)["size"], len(s[0]["blocks"]) if s else 0)
+                                          for line, s in zip(out.splitlines(), stacks))
+        self.assertEqual(gs("-f", INCH81, "--coverage", "--list", "--csv", "-n", "10", "--range=3:4"), (0, want, ""))
+
+    def test_list_in_each_format(self):
+        cases = [([], "3.6740 3\n3.6741 4\n3.6742 4\n"),
+                 (["--csv"], "size,blocks\n3.674,3\n3.6741,4\n3.6742,4\n"),
+                 (["--json"], '{"size": 3.674, "blocks": 3}\n{"size": 3.6741, "blocks": 4}\n'
+                              '{"size": 3.6742, "blocks": 4}\n'),
+                 (["-n", "3"], "3.6740 3\n3.6741 0\n3.6742 0\n")]
+        for args, want in cases:
+            with self.subTest(args=args):
+                self.assertEqual(gs("-f", INCH81, "--coverage", "--list", "--range=3.674:3.6742", *args), (0, want, ""))
+
+    def test_the_grid_the_range_and_the_wear_blocks(self):
+        # The step is the finest place written (0.50 has two), the range's
+        # ends and the wear length included; the default range is from the
+        # shortest block to the -n longest together, each end with the wear
+        # blocks; a stack has a block besides them.
+        inv = "0.50\n0.3\n1\n0.1\n0.1\n"
+        cases = [(["-n", "2"], {"from": 0.1, "to": 1.5, "step": 0.01, "sizes": 141}),
+                 (["-n", "2", "-w", "0.1"], {"from": 0.5, "to": 1.7, "step": 0.01, "sizes": 121}),
+                 (["-n", "2", "-w", "0.100"], {"from": 0.5, "to": 1.7, "step": 0.001, "sizes": 1201}),
+                 (["--range=0.2:0.2005"], {"from": 0.2, "to": 0.2005, "step": 0.0001, "sizes": 6})]
+        for args, want in cases:
+            with self.subTest(args=args):
+                code, out, _ = gs("--coverage", "--json", *args, inventory=inv)
+                report = json.loads(out)
+                self.assertEqual((code, {k: report[k] for k in want}), (0, want))
+        code, out, _ = gs("--coverage", "--json", "-w", "0.1", "--range=0.1:0.5", inventory=inv)
+        # 0.3 between the wear blocks makes 0.5; the wear blocks alone (0.2)
+        # make nothing.
+        self.assertEqual(json.loads(out)["by_blocks"], [1, 0, 0, 0, 0])
+
+    def test_random_inventories_against_every_set_of_lines(self):
+        # by_blocks and not_made; --without against a recount of what is
+        # left; --suggest=1 against each catalogue line tried with that
+        # recount, the first of the best.
+        rng = random.Random(19)
+        for round_ in range(25):
+            places = rng.randint(0, 2)
+            unit = 10 ** places
+            units = [rng.randint(1, 40) for _ in range(rng.randint(2, 8))]
+            text = ["%.*f" % (places, u / unit) for u in units]
+            n = rng.randint(1, 10)
+            args = ["--coverage", "--json", "-n", str(n)]
+            left = list(units)
+            taken = []
+            if round_ % 2:
+                for i in sorted(rng.sample(range(len(units)), rng.randint(1, len(units) - 1)), reverse=True):
+                    taken.append(text[i])
+                    del left[i]
+                args.append("--without=" + ",".join(taken))
+            catalogue = [rng.randint(1, 60) for _ in range(rng.randint(1, 6))]
+            if round_ % 3 == 0:
+                args += ["--suggest=1", "--catalogue=CAT.DAT"]
+            with self.subTest(round=round_, inventory=text, args=args):
+                code, out, err = cov(*args, inventory="\n".join(text) + "\n",
+                                     catalogue="".join("%.*f\n" % (places, c / unit) for c in catalogue))
+                self.assertEqual((code, err), (0, ""))
+                report = json.loads(out)
+                lo, hi = min(left), sum(sorted(left, reverse=True)[:n])
+                by, not_made, made = recount(left, lo, hi, n)
+                self.assertEqual((report["by_blocks"], report["not_made"]), (by, not_made))
+                if taken:
+                    whole, now = fewest_sums(units), fewest_sums(left)
+                    more = [s for s in range(lo, hi + 1) if whole.get(s, 99) < now.get(s, 99) <= n]
+                    lost = [s for s in range(lo, hi + 1) if whole.get(s, 99) <= n < now.get(s, 99)]
+                    self.assertEqual((report["now_more"], report["now_not_made"]), (len(more), len(lost)))
+                    self.assertEqual(report["first_now_more"], [s / unit for s in more[:10]])
+                    self.assertEqual(report["first_now_not_made"], [s / unit for s in lost[:10]])
+                else:
+                    self.assertNotIn("now_more", report)
+                if "--suggest=1" in args:
+                    after = [recount(left + [c], lo, hi, n)[2] for c in catalogue]
+                    best = after.index(max(after))
+                    self.assertEqual(report["suggest"], {"add": [catalogue[best] / unit], "method": "exact",
+                                                         "made_before": made, "made_after": after[best]})
+
+    def test_without_and_suggest_in_each_format(self):
+        # Lost, and bought again: the whole set's 83,319 sizes.
+        cat = "0.1005\n0.1005\n2.5\n"
+        code, out, err = cov("-f", INCH81, "--coverage", "--without=0.1005", "--suggest=2", "--catalogue=CAT.DAT",
+                             catalogue=cat)
+        self.assertEqual((code, err), (0, ""))
+        self.assertEqual(out.splitlines()[9:], [
+            "without 0.1005, against the whole inventory:",
+            "  still made, with more blocks  4613",
+            "  no longer made                2871",
+            "first made with more blocks: 0.2505 0.3005 0.3505 0.3525 0.3535 0.3545 0.3555 0.3565 0.3575 0.3585",
+            "first no longer made: 0.1005 0.1505 0.2025 0.2035 0.2045 0.2055 0.2065 0.2075 0.2085 0.2095",
+            "add 0.1005 2.5 (greedy: one block at a time): 80448 sizes made, 84781 with them"])
+        code, out, _ = cov("-f", INCH81, "--coverage", "--without=0.1005", "--suggest=1", "--catalogue=CAT.DAT",
+                           "--json", catalogue=cat)
+        report = json.loads(out)
+        self.assertEqual((report["now_more"], report["now_not_made"], report["suggest"]),
+                         (4613, 2871, {"add": [0.1005], "method": "exact", "made_before": 80448,
+                                       "made_after": 83319}))
+        code, out, _ = cov("-f", INCH81, "--without", "0.1005", "--suggest=1", "--catalogue=CAT.DAT", "--csv",
+                           catalogue=cat)
+        self.assertEqual(out.splitlines()[6:], ["none,28553", "now_more,4613", "now_not_made,2871", "add,0.1005",
+                                                "method,exact", "made_before,80448", "made_after,83319"])
+
+    def test_without_answers_sizes_as_if_the_block_were_not_there(self):
+        code, out, _ = gs("-f", INCH81, "--without", "0.1005", "--json", "1.2345", "0.1005")
+        self.assertEqual(code, 1)
+        first, second = (json.loads(line) for line in out.splitlines())
+        self.assertNotIn(0.1005, first["stacks"][0]["blocks"])
+        self.assertEqual(round(sum(first["stacks"][0]["blocks"]), 4), 1.2345)
+        self.assertEqual(second["stacks"], [])
+        # The places of the answers are those of the blocks left.
+        self.assertEqual(gs("--without=0.25", "0.5", inventory="0.5\n0.25\n"), (0, "0.5\n  0.5 = 0.5  (1 block)\n", ""))
+
+    def test_the_inventory_from_standard_input(self):
+        self.assertEqual(gs("-f", "-", "--coverage", "--csv", stdin=b"0.1\n0.2\n"),
+                         (0, "blocks,sizes\n1,2\n2,1\n3,0\n4,0\n5,0\nnone,0\n", ""))
+
+    def test_usage(self):
+        cases = [(["--list"], "--list needs --coverage"),
+                 (["--range=1:2"], "--range needs --coverage"),
+                 (["--catalogue=CAT.DAT"], "--catalogue needs --suggest"),
+                 (["--suggest=1"], "--suggest needs --catalogue=FILE"),
+                 (["--suggest=0", "--catalogue=CAT.DAT"], "--suggest: '0' is not a whole number from 1 to 10"),
+                 (["--suggest=11", "--catalogue=CAT.DAT"], "--suggest: '11' is not a whole number from 1 to 10"),
+                 (["--suggest=1", "--catalogue=CAT.DAT", "--list"], "--list cannot be given with --suggest"),
+                 (["--coverage", "-t", "0.001"], "--coverage counts exact sizes: no --tolerance"),
+                 (["--coverage", "-a", "2"], "--coverage counts the fewest blocks: no --alternatives"),
+                 (["--coverage", "1"], "--coverage and --suggest take no sizes"),
+                 (["--suggest=1", "--catalogue=CAT.DAT", "1"], "--coverage and --suggest take no sizes"),
+                 (["--coverage=1"], "option '--coverage' takes no value"),
+                 (["--coverage", "--list=1"], "option '--list' takes no value"),
+                 (["--coverage", "--range=1"], "--range: '1': not FROM:TO"),
+                 (["--coverage", "--range=2:1"], "--range: '2:1': FROM is more than TO"),
+                 (["--coverage", "--range=0:1"], "--range: FROM '0': not a positive number"),
+                 (["--coverage", "--range=1:x"], "--range: TO 'x': not a decimal number"),
+                 (["--without=0.1,,0.2"], "--without: '': not a decimal number"),
+                 (["--without=-1"], "--without: '-1': not a decimal number"),
+                 (["--without"], "option '--without' needs a value")]
+        for args, message in cases:
+            with self.subTest(args=args):
+                code, out, err = gs(*args, inventory=SMALL)
+                self.assertEqual((code, out), (2, ""))
+                self.assertEqual(err, "gagestack: " + message + "\nTry 'gagestack --help' for more information.\n")
+
+    def test_what_cannot_be_counted_is_refused(self):
+        cases = [(["--coverage", "--without=0.1,0.1"], SMALL, None,
+                  "gagestack: SPACEBLK.DAT: --without 0.1 is named twice; the inventory has 1 block of that length\n"),
+                 (["--without=0.7", "0.6"], SMALL, None,
+                  "gagestack: SPACEBLK.DAT: --without 0.7 is named once; the inventory has no block of that length\n"),
+                 (["--coverage", "--range=1:100000"], "0.0001\n100000\n", None,
+                  "gagestack: --coverage: sizes up to 100000.0000 need more than the 67108864 sums a table holds; "
+                  "with these blocks it covers sizes up to 6710.8863 (give --range=FROM:TO)\n"),
+                 (["--suggest=1", "--catalogue=CAT.DAT"], SMALL, None, "gagestack: CAT.DAT: No such file or directory\n"),
+                 (["--suggest=1", "--catalogue=CAT.DAT"], SMALL, "0.1\nx\n",
+                  "gagestack: CAT.DAT:2: 'x' does not begin with a length\n"),
+                 (["--suggest=2", "--catalogue=CAT.DAT"], SMALL, "0.1\n", "gagestack: --suggest=2: CAT.DAT has 1 line\n"),
+                 (["--suggest=1", "--catalogue=CAT.DAT"], SMALL, "0.15\n",
+                  "gagestack: CAT.DAT:1: 0.15 is finer than the sizes' step 0.1 (a --range with finer ends makes "
+                  "it finer)\n")]
+        for args, inventory, catalogue, message in cases:
+            with self.subTest(args=args):
+                self.assertEqual(cov(*args, inventory=inventory, catalogue=catalogue), (2, "", message))
+        # A range given finer makes the catalogue line count.
+        code, out, _ = cov("--suggest=1", "--catalogue=CAT.DAT", "--range=0.05:1.15", "--json", inventory=SMALL,
+                           catalogue="0.15\n")
+        self.assertEqual((code, json.loads(out)["suggest"]["made_after"] > json.loads(out)["suggest"]["made_before"]),
+                         (0, True))
 
 
 if __name__ == "__main__":

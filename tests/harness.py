@@ -4,7 +4,9 @@ import os
 import pty
 import termios
 import subprocess
+import sys
 import tempfile
+import unittest
 
 
 # For a Windows build: the emulator that runs its programs (Wine).
@@ -28,9 +30,60 @@ def as_read(out):
     return out
 
 
+# A program run under Wine can fail before it prints anything (a wineserver
+# starting or ending, say), and a test would take the empty output for the
+# program's own fault.  The runs of the current test that printed nothing or
+# ended with a status other than 0 are noted, and a failure of the test
+# shows how they ended: exit status and standard error, so that a failure
+# of Wine can be told from a fault of the program.
+_unusual_runs = []
+
+
+def execute(argv, **kwargs):
+    """subprocess.run(argv, **kwargs) with standard output and error taken;
+    notes the run for the test's failure when it printed nothing or ended
+    with a status other than 0."""
+    proc = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE, **kwargs)
+    if not proc.stdout or proc.returncode != 0:
+        _unusual_runs.append("%s: exit status %d, %s standard output, standard error %r" % (
+            " ".join(os.path.basename(a) for a in argv), proc.returncode,
+            "nothing on" if not proc.stdout else "%d bytes on" % len(proc.stdout), proc.stderr))
+    return proc
+
+
+def _with_unusual_runs(report):
+    """Wraps a TestResult method that takes (test, [subtest,] err) so that
+    the failure it records shows the unusual runs noted since the test (or
+    its last failure) began."""
+    def add(self, *args):
+        err = args[-1]
+        if err is not None and _unusual_runs:
+            note = "Runs in this test that printed nothing or ended with a status other than 0:\n" + \
+                "\n".join("  " + r for r in _unusual_runs)
+            _unusual_runs.clear()
+            if hasattr(err[1], "add_note"):
+                err[1].add_note(note)
+            else:  # before Python 3.11
+                print(note, file=sys.stderr)
+        return report(self, *args)
+    return add
+
+
+def _start_test(start):
+    def begin(self, test):
+        _unusual_runs.clear()
+        return start(self, test)
+    return begin
+
+
+unittest.TestResult.startTest = _start_test(unittest.TestResult.startTest)
+for _name in ("addFailure", "addError", "addSubTest"):
+    setattr(unittest.TestResult, _name, _with_unusual_runs(getattr(unittest.TestResult, _name)))
+
+
 def run(program, stdin=b"", inventory=None, env=None, cwd=None):
     """Runs `program` with `stdin` on a pipe (all written, then closed) and
-    standard output redirected; returns (exit code, output bytes).  Under
+    standard output and error redirected; returns (exit code, output bytes).  Under
     Wine, whose programs cannot look into a pipe from the Unix side, the
     input comes from a file instead, which they can."""
     with tempfile.TemporaryDirectory() as tmp:
@@ -46,8 +99,7 @@ def run(program, stdin=b"", inventory=None, env=None, cwd=None):
             os.write(write_end, stdin)
             os.close(write_end)
         try:
-            proc = subprocess.run(command(program), stdin=read_end, stdout=subprocess.PIPE,
-                                  cwd=cwd or tmp, env=env, timeout=120)
+            proc = execute(command(program), stdin=read_end, cwd=cwd or tmp, env=env, timeout=120)
         finally:
             os.close(read_end)
         return proc.returncode, as_read(proc.stdout)

@@ -14,11 +14,12 @@ import tempfile
 import time
 import unittest
 
-from harness import EMULATOR, Pty, as_read, command
+from harness import Pty, as_read, command, execute
 
 COMBSEL = os.environ.get("COMBSEL", "../build-win/combsel/combsel.exe")
 GAGE81 = os.environ.get("GAGE81", "../build-win/gage81/gage81.exe")
 PIPE_FEEDER = os.environ.get("PIPE_FEEDER", "../build-win/tests/pipe_feeder.exe")
+CONSOLE_QUEUE = os.environ.get("CONSOLE_QUEUE", "../build-win/tests/console_queue.exe")
 
 FOUR = "0.1\n0.5\n  0.3 ; worn\n0.2\n"
 CLOSE = "press any key to close this window"
@@ -82,6 +83,14 @@ def read_until_seen(t, words, timeout=30):
     return False
 
 
+def shown(t):
+    """What a test that waited in vain tells: the screen, and whether the
+    program still runs or how it ended (Wine's own errors are on the screen
+    too)."""
+    status = t.proc.poll()
+    return "%r, %s" % (lines_of(t.out), "still running" if status is None else "exit status %d" % status)
+
+
 def still_running(t, seconds):
     end = time.time() + seconds
     while time.time() < end:
@@ -101,7 +110,7 @@ class OnAConsoleOfItsOwn(unittest.TestCase):
             f.write(inventory)
         t = Pty(command(*argv), cwd=tmp.name)
         self.addCleanup(t.close)
-        self.assertTrue(read_until_seen(t, "] ? "), lines_of(t.out))
+        self.assertTrue(read_until_seen(t, "] ? "), shown(t))
         return t
 
     def test_yellow_on_green_before_the_first_text(self):
@@ -119,7 +128,7 @@ class OnAConsoleOfItsOwn(unittest.TestCase):
             with self.subTest(program=os.path.basename(argv[0])):
                 t = self.start(argv)
                 t.type(answer)
-                self.assertTrue(read_until_seen(t, CLOSE), lines_of(t.out))
+                self.assertTrue(read_until_seen(t, CLOSE), shown(t))
                 lines = lines_of(t.out)
                 self.assertEqual(lines[-2:], [last, CLOSE])
                 self.assertTrue(still_running(t, 1.0), "ended without a key")
@@ -129,7 +138,7 @@ class OnAConsoleOfItsOwn(unittest.TestCase):
     def test_key_typed_with_the_answer_stops_the_search(self):
         t = self.start([COMBSEL])
         t.type(b"0.6\rx")
-        self.assertTrue(read_until_seen(t, CLOSE), lines_of(t.out))
+        self.assertTrue(read_until_seen(t, CLOSE), shown(t))
         lines = lines_of(t.out)
         self.assertEqual(lines[-2:], ["trying 1 block combinations", CLOSE])
         # The key that stopped the search does not close the window too.
@@ -141,7 +150,7 @@ class OnAConsoleOfItsOwn(unittest.TestCase):
         # Wine sounds Beep() as the terminal's bell.
         t = self.start([COMBSEL])
         t.type(b"5\r")
-        self.assertTrue(read_until_seen(t, CLOSE), lines_of(t.out))
+        self.assertTrue(read_until_seen(t, CLOSE), shown(t))
         self.assertEqual(t.out.count(b"\a"), 1)
         before, after = t.out.split(b"\a")
         self.assertNotIn("required size", screen_text(before)[0])
@@ -156,6 +165,20 @@ class OnAConsoleOfItsOwn(unittest.TestCase):
         lines = lines_of(t.out)
         self.assertIn("TOTAL LENGTH = 0.6000", lines)
         self.assertNotIn(CLOSE, lines)
+
+
+class TheConsoleInputQueue(unittest.TestCase):
+    """The key test on the records of a real console's input queue, where a
+    user moving or clicking the window queues other events ahead of a key."""
+
+    def test_a_key_behind_many_other_events_is_seen(self):
+        for others, key, want in ((100, 1, "found a key"), (200, 0, "found none")):
+            with self.subTest(others=others, key=key):
+                t = Pty(command(CONSOLE_QUEUE, str(others), str(key)))
+                self.addCleanup(t.close)
+                self.assertTrue(read_until_seen(t, "found"), shown(t))
+                self.assertEqual(t.wait(timeout=20), 0)
+                self.assertEqual(lines_of(t.out), [want])
 
 
 class OnAWindowsPipe(unittest.TestCase):
@@ -177,9 +200,8 @@ class OnAWindowsPipe(unittest.TestCase):
                         f.write(FOUR)
                     with open(os.path.join(tmp, "input"), "wb") as f:
                         f.write(given)
-                    proc = subprocess.run(command(PIPE_FEEDER, "input", windows_path(COMBSEL)), cwd=tmp,
-                                          stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                          timeout=60)
+                    proc = execute(command(PIPE_FEEDER, "input", windows_path(COMBSEL)), cwd=tmp,
+                                   stdin=subprocess.DEVNULL, timeout=60)
                 self.assertEqual(as_read(proc.stdout), report + want)
                 self.assertEqual(proc.returncode, 0)
 

@@ -1,5 +1,7 @@
-// The inventory reader on arbitrary bytes; small tables are then searched
-// by both searches, which must agree.
+// combsel's inventory reader (read_blocks, the lenient one that takes a
+// line without a length as a block of length 0) on arbitrary bytes; small
+// tables are then searched by both of combsel's searches, which must agree.
+// gagestack's strict reader has a fuzzer of its own, gagestack_fuzz.
 #include <unistd.h>
 
 #include <cstdint>
