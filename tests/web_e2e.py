@@ -5,8 +5,10 @@ free port, or opened as a file.  Its downloads and messages are compared
 with the native gagestack's (GAGESTACK) output for the same inventory,
 options and sizes.  Controls are found by their accessible names, as a
 person finds them by their labels."""
+import json
 import os
 import random
+import re
 import shutil
 import socket
 import subprocess
@@ -42,7 +44,7 @@ def native(inventory, fields, sizes, *extra):
     name, text = inventory
     args = []
     for label, value in fields.items():
-        if value:
+        if value and label in FLAGS:
             args += [FLAGS[label], value]
     with tempfile.TemporaryDirectory() as tmp:
         with open(os.path.join(tmp, name), "w", newline="") as f:
@@ -86,9 +88,9 @@ class Page:
             "arguments[0].value = arguments[1];"
             "arguments[0].dispatchEvent(new Event('input', {bubbles: true}));", self.control(name), text)
 
-    def ask(self, inventory=None, own=None, fields=(), sizes=""):
+    def ask(self, inventory=None, own=None, fields=(), sizes="", button="Find stacks"):
         """Fills the form (a shipped set by its file name, or an own text) and
-        finds the stacks; waits for the answer."""
+        presses `button`; waits for the answer."""
         if inventory is not None:
             Select(self.control("Block set")).select_by_value(inventory)
         if own is not None:
@@ -102,7 +104,7 @@ class Page:
             else:
                 self.set_text(label, value)
         self.set_text("Sizes", sizes)
-        self.answered(lambda: self.control("Find stacks").click())
+        self.answered(lambda: self.control(button).click())
 
     def answered(self, action, seconds=20):
         """Does `action`, then waits until the page has answered."""
@@ -225,6 +227,56 @@ class InventoryErrors(PageTest):
         self.assertEqual(self.page.alert(), ["DRAWER3.DAT:3: '.3x' does not begin with a length"])
 
 
+@needs_native
+class WhatTheSetMakes(PageTest):
+    """The coverage view: the command's --coverage report, its downloads,
+    and a chart whose columns hold every size of the range."""
+
+    OWN_TEXT = "0.1\n0.2\n0.25\n0.4\n0.45\n"
+    CASES = [
+        ("INCH81.DAT", {"Most blocks": "5"}),
+        # The options of sizes alone are not given to it.
+        ("INCH81W.DAT", {"Most blocks": "4", "Wear block": "0.05", "Tolerance": "0.0001", "Alternatives": "3"}),
+        (("Inventory", OWN_TEXT), {"Most blocks": "2"}),
+        ("INCH81.DAT", {"Wear block": "0.3"}),
+    ]
+
+    def test_report_downloads_and_chart(self):
+        for inventory, fields in self.CASES:
+            with self.subTest(inventory=inventory[0] if isinstance(inventory, tuple) else inventory, fields=fields):
+                if isinstance(inventory, tuple):
+                    self.page.ask(own=inventory[1], fields=fields, button="What this set makes")
+                else:
+                    self.page.ask(inventory=inventory, fields=fields, button="What this set makes")
+                    inventory = shipped(inventory)
+                given = {k: v for k, v in fields.items() if k in ("Most blocks", "Wear block")}
+                text, messages = native(inventory, given, "", "--coverage")
+                self.assertEqual(self.page.alert(), messages)
+                reports = self.driver.find_elements(By.CSS_SELECTOR, "#answers pre")
+                self.assertEqual([r.get_attribute("textContent") for r in reports], [text] if text else [])
+                if not text:
+                    continue
+                report = json.loads(native(inventory, given, "", "--coverage", "--json")[0])
+                self.assertEqual(self.page.download("Download JSON", "stacks.json"),
+                                 native(inventory, given, "", "--coverage", "--json")[0])
+                self.assertEqual(self.page.download("Download CSV", "stacks.csv"),
+                                 native(inventory, given, "", "--coverage", "--csv")[0])
+                # Every size of the range in one column, by its fewest blocks.
+                by_blocks = [0] * len(report["by_blocks"])
+                not_made = 0
+                titles = [t.get_attribute("textContent")
+                          for t in self.driver.find_elements(By.CSS_SELECTOR, "#answers svg.chart g > title")]
+                for title in titles:
+                    for n, k in re.findall(r"([\d,]+) sizes? with (\d+) blocks?", title):
+                        by_blocks[int(k) - 1] += int(n.replace(",", ""))
+                    for n in re.findall(r"([\d,]+) sizes? not made", title):
+                        not_made += int(n.replace(",", ""))
+                self.assertEqual((by_blocks, not_made), (report["by_blocks"], report["not_made"]))
+                self.assertLessEqual(len(titles), 600)
+                gaps = self.driver.find_elements(By.CSS_SELECTOR, "#answers svg.chart rect.none")
+                self.assertEqual(bool(gaps), report["not_made"] > 0)
+
+
 class Drawing(PageTest):
     def test_rectangles_carry_the_lengths_as_the_text_writes_them(self):
         fields = {"Wear block": "0.05", "Alternatives": "3", "Tolerance": "0.0001"}
@@ -311,7 +363,7 @@ class Kept(PageTest):
 
 class ForHandsAndEyes(PageTest):
     NAMES = ["Block set", "Inventory", "Sizes", "Most blocks", "Alternatives", "Tolerance", "Wear block",
-             "Find stacks", "Stop", "Download JSON", "Download CSV", "Print"]
+             "Find stacks", "Stop", "What this set makes", "Download JSON", "Download CSV", "Print"]
 
     def test_every_control_has_a_visible_label(self):
         for name in self.NAMES:
@@ -338,6 +390,9 @@ class ForHandsAndEyes(PageTest):
             self.assertLessEqual(right, 360)
             thinnest = min(r.rect["width"] for r in self.driver.find_elements(By.CSS_SELECTOR, "#answers svg rect"))
             self.assertGreaterEqual(thinnest, 1.99)
+            self.page.answered(lambda: self.page.control("What this set makes").click())
+            self.assertTrue(self.driver.find_element(By.CSS_SELECTOR, "#answers svg.chart").is_displayed())
+            self.assertLessEqual(self.driver.execute_script("return document.documentElement.scrollWidth"), 360)
         finally:
             self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 

@@ -13,6 +13,7 @@
   const fileInput = $('inventory-file');
   const sizesBox = $('sizes');
   const findButton = $('find');
+  const makesButton = $('coverage');
   const stopButton = $('stop');
   const alertBox = $('alert');
   const region = $('stacks');
@@ -25,9 +26,16 @@
   const printButton = $('print');
 
   // The command's options on the form: each control's id is the command's
-  // long option name (web/bindings.cc takes them by those names).  A further
-  // mode adds its control to index.html and its name here.
-  const OPTION_CONTROLS = ['max-blocks', 'alternatives', 'tolerance', 'wear'];
+  // long option name (web/bindings.cc takes them by those names), with the
+  // views it is given to: the stacks for the sizes, and what the set makes
+  // (--coverage).  A further mode adds its control to index.html and a line
+  // here.
+  const OPTION_CONTROLS = [
+    { id: 'max-blocks', views: ['stacks', 'coverage'] },
+    { id: 'alternatives', views: ['stacks'] },
+    { id: 'tolerance', views: ['stacks'] },
+    { id: 'wear', views: ['stacks', 'coverage'] },
+  ];
 
   const OWN = '';              // the value of the choice "Your own"
   const OWN_NAME = 'Inventory';  // a typed inventory's name in messages
@@ -41,6 +49,9 @@
   const LABEL_GAP = 6;         // px at least between two labels in a row
   const LABEL_ROW = 14;        // px of a row of labels below the drawing
   const LEADER = 8;            // px from the drawing to the first row of labels
+  const CHART_COLUMNS = 600;   // columns of the coverage chart, at most
+  const CHART_HEIGHT = 100;    // its height in its own units (drawn 140 px high)
+  const CHART_THINNEST = 2;    // units: sizes not made in a column always show
 
   const sets = new Map((window.GAGESTACK_SETS || []).map((s) => [s.file, s]));
 
@@ -216,7 +227,7 @@
   }
 
   function refreshButtons() {
-    findButton.disabled = !ready || busy;
+    findButton.disabled = makesButton.disabled = !ready || busy;
     stopButton.disabled = !busy;
     const answered = last !== null && last.reply.outputs.json !== '';
     jsonButton.disabled = csvButton.disabled = !answered || busy;
@@ -233,25 +244,28 @@
 
   // ---- The question and its answers.
 
-  // The answer shown: { question, reply, next (its sizes one by one),
-  // shown, drawing, width, csv }.
+  // The answer shown: { question, reply, csv }, and for the stacks next
+  // (their sizes one by one), shown, drawing, width.
   let last = null;
 
-  // The question as the command would be asked it: the inventory's text and
-  // name, [option, value] pairs for the options that are given (a checkbox
-  // that is ticked gives true), and the sizes.
-  function question() {
+  // The question as the command would be asked it for `view` ('stacks' or
+  // 'coverage'): the inventory's text and name, [option, value] pairs for
+  // the options of the view that are given (a checkbox that is ticked gives
+  // true), and the sizes.
+  function question(view) {
     const options = [];
-    for (const id of OPTION_CONTROLS) {
+    for (const { id, views } of OPTION_CONTROLS) {
       const control = $(id);
       const value = control.type === 'checkbox' ? control.checked : control.value.trim();
-      if (value !== '' && value !== false) options.push([id, value]);
+      if (views.includes(view) && value !== '' && value !== false) options.push([id, value]);
     }
+    if (view === 'coverage') options.push(['coverage', true]);
     return {
+      view,
       inventory: inventoryBox.value,
       name: inventoryName(),
       options,
-      sizes: sizesBox.value.split(/\s+/).filter((s) => s !== ''),
+      sizes: view === 'stacks' ? sizesBox.value.split(/\s+/).filter((s) => s !== '') : [],
     };
   }
 
@@ -283,7 +297,7 @@
 
   function find() {
     if (!ready || busy) return;
-    const q = question();
+    const q = question('stacks');
     if (q.sizes.length === 0) {
       showMessages(['Type one or more sizes.']);
       sizesBox.focus();
@@ -325,7 +339,7 @@
   function answer(q, reply) {
     showMessages(messageLines(reply.messages));
     const out = reply.outputs;
-    last = { question: q, reply, next: sizeReader(out.text, out.json), shown: 0, drawing: false, csv: null };
+    last = { question: q, reply, csv: null, next: sizeReader(out.text, out.json), shown: 0, drawing: false };
     answersBox.replaceChildren();
     writeSheetHead(q);
     statusLine.textContent = reply.sizes === 0 ? ''
@@ -334,11 +348,15 @@
     const answered = last;
     showMore(FIRST_SHOWN, () => {
       if (answered !== last) return;
-      region.dataset.answered = String(Number(region.dataset.answered || 0) + 1);
-      region.dispatchEvent(new CustomEvent('gagestack:answered', { detail: { took: reply.took } }));
+      announce(reply);
     });
     // On a phone the answers are below the form: brought into view.
     if (region.getBoundingClientRect().top > window.innerHeight) region.scrollIntoView();
+  }
+
+  function announce(reply) {
+    region.dataset.answered = String(Number(region.dataset.answered || 0) + 1);
+    region.dispatchEvent(new CustomEvent('gagestack:answered', { detail: { took: reply.took } }));
   }
 
   function count(n, what) {
@@ -347,12 +365,13 @@
 
   // What a printed sheet says above the stacks.
   function writeSheetHead(q) {
-    const given = q.options.map(([id, value]) => $(id).labels[0].textContent + (value === true ? '' : ' ' + value));
+    const given = q.options.filter(([id]) => OPTION_CONTROLS.some((c) => c.id === id))
+      .map(([id, value]) => $(id).labels[0].textContent + (value === true ? '' : ' ' + value));
     const sizes = q.sizes.length <= FIRST_SHOWN ? q.sizes.join(' ')
       : q.sizes.slice(0, FIRST_SHOWN).join(' ') + ' … (' + count(q.sizes.length, 'size') + ')';
     const lines = [
       'Inventory: ' + (setChoice.value === OWN ? q.name : setChoice.selectedOptions[0].text),
-      'Sizes: ' + sizes,
+      q.view === 'stacks' ? 'Sizes: ' + sizes : 'What this set makes',
       'Options: ' + given.join(', '),
     ];
     sheetHead.replaceChildren(...lines.map((l) => {
@@ -396,7 +415,8 @@
   }
 
   const moreObserver = new IntersectionObserver((entries) => {
-    if (last && !last.drawing && entries.some((e) => e.isIntersecting) && last.shown < last.reply.sizes)
+    if (last && last.question.view === 'stacks' && !last.drawing && entries.some((e) => e.isIntersecting)
+        && last.shown < last.reply.sizes)
       showMore(MORE_SHOWN);
   }, { rootMargin: '400px' });
   moreObserver.observe(moreBox);
@@ -410,7 +430,7 @@
   window.addEventListener('resize', () => {
     clearTimeout(resizeTimer);
     resizeTimer = setTimeout(() => {
-      if (!last || last.drawing || drawWidth() === last.width) return;
+      if (!last || last.question.view !== 'stacks' || last.drawing || drawWidth() === last.width) return;
       const shown = last.shown;
       last.shown = 0;
       last.next = sizeReader(last.reply.outputs.text, last.reply.outputs.json);
@@ -551,6 +571,134 @@
     t.setAttribute('class', kind);
     t.textContent = text;
     return t;
+  }
+
+  // ---- What the set makes: the command's coverage report, and a chart of
+  // the sizes of its range by their fewest blocks, a column for each stretch
+  // of sizes (the worker counts them from the command's --list).
+
+  makesButton.addEventListener('click', () => {
+    if (!ready || busy) return;
+    const q = question('coverage');
+    showMessages([]);
+    setBusy(true, 'Counting');
+    ask(Object.assign({ chart: CHART_COLUMNS }, q), ['text', 'json']).then((reply) => {
+      setBusy(false);
+      answerCoverage(q, reply);
+    }, () => {});
+  });
+
+  function answerCoverage(q, reply) {
+    showMessages(messageLines(reply.messages));
+    last = { question: q, reply, csv: null };
+    answersBox.replaceChildren();
+    moreBox.textContent = '';
+    writeSheetHead(q);
+    statusLine.textContent = '';
+    refreshButtons();
+    if (reply.outputs.text !== '') {
+      const article = document.createElement('article');
+      article.className = 'coverage';
+      const h = document.createElement('h2');
+      h.textContent = 'What ' + q.name + ' makes';
+      const report = document.createElement('pre');
+      report.className = 'report';
+      report.textContent = reply.outputs.text;
+      article.append(h, report);
+      if (reply.chart) article.append(...coverageChart(reply.chart, maxBlocks(q)));
+      else if (reply.chartLeftOut) article.append(paragraph('more', reply.chartLeftOut));
+      answersBox.append(article);
+    }
+    if (region.getBoundingClientRect().top > window.innerHeight) region.scrollIntoView();
+    announce(reply);
+  }
+
+  function maxBlocks(q) {
+    const given = q.options.find(([id]) => id === 'max-blocks');
+    return given ? Number(given[1]) : 5;
+  }
+
+  function paragraph(className, text) {
+    const p = document.createElement('p');
+    p.className = className;
+    p.textContent = text;
+    return p;
+  }
+
+  // The colour of the sizes whose fewest is `k` of at most `n` blocks: from
+  // green for one block to dark blue for the most; sizes not made in red.
+  function blocksColour(k, n) {
+    const t = n > 1 ? (k - 1) / (n - 1) : 0;
+    return 'hsl(' + Math.round(150 + 80 * t) + ', 45%, ' + Math.round(68 - 38 * t) + '%)';
+  }
+
+  // chart: { columns: [{ first, last, counts: [not made, 1 block, 2, ...] }] }.
+  // Each column's share of sizes by their fewest blocks, stacked from one
+  // block up, the sizes not made on top (never thinner than CHART_THINNEST,
+  // so that every gap shows); its title says what it holds.
+  function coverageChart(chart, n) {
+    const columns = chart.columns;
+    const svg = document.createElementNS(SVG, 'svg');
+    svg.setAttribute('class', 'chart');
+    svg.setAttribute('viewBox', '0 0 ' + columns.length + ' ' + CHART_HEIGHT);
+    svg.setAttribute('preserveAspectRatio', 'none');
+    svg.setAttribute('shape-rendering', 'crispEdges');
+    svg.setAttribute('role', 'img');
+    svg.setAttribute('aria-label', 'The sizes from ' + columns[0].first + ' to '
+      + columns[columns.length - 1].last + ' by their fewest blocks');
+    columns.forEach((column, x) => {
+      const g = document.createElementNS(SVG, 'g');
+      const title = document.createElementNS(SVG, 'title');
+      const parts = [];
+      column.counts.forEach((c, k) => {
+        if (k > 0 && c > 0) parts.push(count(c, 'size') + ' with ' + k + (k === 1 ? ' block' : ' blocks'));
+      });
+      if (column.counts[0] > 0) parts.push(count(column.counts[0], 'size') + ' not made');
+      title.textContent = (column.first === column.last ? column.first : column.first + ' to ' + column.last)
+        + ': ' + parts.join(', ');
+      g.append(title);
+      const total = column.counts.reduce((a, b) => a + b, 0);
+      const notMade = column.counts[0];
+      const made = total - notMade;
+      const top = notMade === 0 ? 0 : made === 0 ? CHART_HEIGHT
+        : Math.max(CHART_THINNEST, (notMade / total) * CHART_HEIGHT);
+      let y = CHART_HEIGHT;
+      for (let k = 1; k < column.counts.length; ++k) {
+        if (column.counts[k] === 0) continue;
+        const h = (column.counts[k] / made) * (CHART_HEIGHT - top);
+        g.append(chartRect(x, y - h, h, 'made', blocksColour(k, n)));
+        y -= h;
+      }
+      if (top > 0) g.append(chartRect(x, 0, top, 'none', null));
+      svg.append(g);
+    });
+    const axis = document.createElement('div');
+    axis.className = 'chart-axis';
+    axis.append(paragraph('', columns[0].first), paragraph('', columns[columns.length - 1].last));
+    const legend = document.createElement('ul');
+    legend.className = 'chart-legend';
+    const key = (colour, text, className) => {
+      const li = document.createElement('li');
+      const swatch = document.createElement('span');
+      swatch.className = 'swatch' + (className ? ' ' + className : '');
+      if (colour) swatch.style.background = colour;
+      li.append(swatch, text);
+      legend.append(li);
+    };
+    for (let k = 1; k <= n; ++k) key(blocksColour(k, n), k + (k === 1 ? ' block' : ' blocks'));
+    key(null, 'not made', 'none');
+    return [svg, axis, legend];
+  }
+
+  function chartRect(x, y, h, className, colour) {
+    const r = document.createElementNS(SVG, 'rect');
+    r.setAttribute('x', String(x));
+    r.setAttribute('y', y.toFixed(3));
+    r.setAttribute('width', '1');
+    r.setAttribute('height', h.toFixed(3));
+    r.setAttribute('class', className);
+    if (colour) r.setAttribute('fill', colour);
+    return r;
   }
 
   // ---- Taking the answers away.

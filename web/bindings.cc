@@ -29,6 +29,8 @@ struct Named {
 constexpr Named kOptions[] = {
     {"max-blocks", kMaxBlocks}, {"alternatives", kAlternatives}, {"tolerance", kTolerance},
     {"wear", kWear},           {"json", kJson},                 {"csv", kCsv},
+    {"coverage", kCoverage},   {"list", kList},                 {"range", kRange},
+    {"without", kWithout},
 };
 
 val result(int status, const std::string& out, const std::string& messages) {
