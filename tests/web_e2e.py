@@ -33,7 +33,8 @@ needs_native = unittest.skipUnless(os.access(GAGESTACK, os.X_OK), "no native gag
 INVENTORIES = os.path.abspath(os.environ.get("INVENTORIES", "../inventories"))
 
 # The command's option for each of the page's option fields.
-FLAGS = {"Most blocks": "-n", "Alternatives": "-a", "Tolerance": "-t", "Wear block": "-w"}
+FLAGS = {"Most blocks": "-n", "Alternatives": "-a", "Tolerance": "-t", "Wear block": "-w", "Without": "--without",
+         "Range": "--range"}
 OWN = "Your own"
 
 
@@ -178,6 +179,7 @@ class SameAsTheCommand(PageTest):
         (("Inventory", OWN_TEXT), {"Most blocks": "2", "Alternatives": "3"}, "0.6 1.1 0.35 +0.8"),
         (("Inventory", OWN_TEXT), {"Alternatives": "10001"}, "0.6"),
         ("INCH81.DAT", {"Wear block": "0.05"}, "1"),
+        ("INCH81.DAT", {"Without": "0.1005,0.1002", "Most blocks": "4"}, "3.6742 0.1005 1.2345"),
     ]
 
     def test_downloads_lines_and_messages(self):
@@ -239,6 +241,8 @@ class WhatTheSetMakes(PageTest):
         ("INCH81W.DAT", {"Most blocks": "4", "Wear block": "0.05", "Tolerance": "0.0001", "Alternatives": "3"}),
         (("Inventory", OWN_TEXT), {"Most blocks": "2"}),
         ("INCH81.DAT", {"Wear block": "0.3"}),
+        ("INCH81.DAT", {"Without": "0.1005", "Range": "0.1:3"}),
+        ("METRIC87.DAT", {"Range": "3:1"}),
     ]
 
     def test_report_downloads_and_chart(self):
@@ -249,7 +253,7 @@ class WhatTheSetMakes(PageTest):
                 else:
                     self.page.ask(inventory=inventory, fields=fields, button="What this set makes")
                     inventory = shipped(inventory)
-                given = {k: v for k, v in fields.items() if k in ("Most blocks", "Wear block")}
+                given = {k: v for k, v in fields.items() if k in ("Most blocks", "Wear block", "Without", "Range")}
                 text, messages = native(inventory, given, "", "--coverage")
                 self.assertEqual(self.page.alert(), messages)
                 reports = self.driver.find_elements(By.CSS_SELECTOR, "#answers pre")
@@ -362,7 +366,8 @@ class Kept(PageTest):
 
 
 class ForHandsAndEyes(PageTest):
-    NAMES = ["Block set", "Inventory", "Sizes", "Most blocks", "Alternatives", "Tolerance", "Wear block",
+    NAMES = ["Block set", "Inventory", "Sizes", "Most blocks", "Alternatives", "Tolerance", "Wear block", "Without",
+             "Range",
              "Find stacks", "Stop", "What this set makes", "Download JSON", "Download CSV", "Print"]
 
     def test_every_control_has_a_visible_label(self):

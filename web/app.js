@@ -35,6 +35,8 @@
     { id: 'alternatives', views: ['stacks'] },
     { id: 'tolerance', views: ['stacks'] },
     { id: 'wear', views: ['stacks', 'coverage'] },
+    { id: 'without', views: ['stacks', 'coverage'] },
+    { id: 'range', views: ['coverage'] },
   ];
 
   const OWN = '';              // the value of the choice "Your own"
