@@ -7,6 +7,8 @@ README), served from build-web/page over a local HTTP server:
 - 10,000 sizes pasted at once: the same, and the longest the page's own
   thread was busy without a break meanwhile (the page answers input
   between such stretches);
+- What this set makes on the 81-piece set with -n 10: from the click to
+  the report and its chart drawn;
 - Stop during a search of minutes: from the click to a new engine ready.
     /usr/bin/python3 bench/web_bench.py [PAGE_DIR]      RUNS=n (default 10)
 Needs Debian's chromium, chromium-driver and python3-selenium."""
@@ -45,10 +47,16 @@ const start = performance.now();
 document.getElementById('find').click();
 """
 
+# Types the sizes and the most blocks, and calls back when the page has
+# laid the text out and drawn it (laying out 10,000 lines in the field is
+# the field's own work, not the answer's).
 SET_SIZES = """
+const done = arguments[arguments.length - 1];
 const box = document.getElementById('sizes');
 box.value = arguments[0];
 document.getElementById('max-blocks').value = arguments[1];
+box.offsetHeight;
+requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 0)));
 """
 
 STOP = """
@@ -106,7 +114,7 @@ def main():
             for size in ["3.6742", "8.2511", "10.9999", "0.1001"]:
                 times, runs = [], []
                 for _ in range(RUNS):
-                    driver.execute_script(SET_SIZES, size, "10")
+                    driver.execute_async_script(SET_SIZES, size, "10")
                     took, _, _, engine = driver.execute_async_script(ASK)
                     times.append(took)
                     runs.append(engine)
@@ -118,7 +126,7 @@ def main():
             sizes = "\n".join("%d.%04d" % divmod(2000 + (i * 7919) % 140000, 10000) for i in range(10000))
             times, longest = [], []
             for _ in range(max(3, RUNS // 2)):
-                driver.execute_script(SET_SIZES, sizes, "10")
+                driver.execute_async_script(SET_SIZES, sizes, "10")
                 took, busy, drawn, _ = driver.execute_async_script(ASK)
                 times.append(took)
                 longest.append(busy)
@@ -126,6 +134,13 @@ def main():
                   % (drawn, summary(times)))
             print("  the page's longest busy stretch meanwhile (ms; 0: none of 50 ms or more): %s"
                   % summary(longest))
+
+            # What this set makes: the report and the chart of 149,001 sizes.
+            times = []
+            for _ in range(max(3, RUNS // 2)):
+                driver.execute_async_script(SET_SIZES, "", "10")
+                times.append(driver.execute_async_script(ASK.replace("'find'", "'coverage'"))[0])
+            print("What this set makes, 81-piece set, -n 10, report and chart drawn (ms): %s" % summary(times))
 
             # Stop: a search of minutes (ten thousand stacks from 100 lengths
             # of nine decimals), stopped after a second, to the page ready
