@@ -31,8 +31,11 @@ class InventoryReader {
  public:
   static constexpr std::size_t kMostKept = 4096;
 
-  // `name`: the file's name in messages.
-  explicit InventoryReader(std::string name) : name_(std::move(name)) {}
+  // `name`: the file's name in messages.  `lines_before`: lines of the
+  // file read before the first piece (by another reader), so that line
+  // numbers go on from them.
+  explicit InventoryReader(std::string name, std::int64_t lines_before = 0)
+      : name_(std::move(name)), line_(lines_before) {}
 
   // The next piece of the file; false when the reading is over (the end
   // of the data, or an error) and no more need be fed.

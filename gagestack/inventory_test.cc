@@ -130,6 +130,22 @@ TEST(InventoryTest, ALengthWrittenPastWhatIsKept) {
   }
 }
 
+// Line numbers of a file of more than 2^31 lines (as if that many had been
+// read already) count on without overflow, in the blocks and in a message.
+TEST(InventoryTest, LineNumbersPastTwoToThe31) {
+  const std::int64_t before = std::int64_t{1} << 31;
+  InventoryReader reader("INV", before - 2);
+  std::vector<Block> blocks;
+  std::string error;
+  EXPECT_TRUE(reader.feed("0.5\n\n0.25\n"));
+  ASSERT_TRUE(reader.finish(&blocks, &error)) << error;
+  EXPECT_EQ(lengths(blocks), "0.5@2147483647 0.25@2147483649 ");
+  InventoryReader bad("INV", before * 3);
+  bad.feed("0.5\nabc\n");
+  EXPECT_FALSE(bad.finish(&blocks, &error));
+  EXPECT_EQ(error, "INV:6442450946: 'abc' does not begin with a length");
+}
+
 TEST(InventoryTest, FileThatCannotBeOpened) {
   std::vector<Block> blocks;
   std::string error;
