@@ -10,7 +10,7 @@ import tempfile
 import time
 import unittest
 
-from harness import WINDOWS, Pty, as_read, command
+from harness import WINDOWS, Pty, as_read, command, windows_forms
 
 GAGESTACK = os.path.abspath(os.environ.get("GAGESTACK", "../build/gagestack/gagestack"))
 INVENTORIES = os.path.abspath(os.environ.get("INVENTORIES", "../inventories"))
@@ -136,6 +136,25 @@ class Answers(unittest.TestCase):
             self.assertEqual(term.wait(), 0)
         finally:
             term.close()
+
+    def test_text_files_as_windows_writes_them(self):
+        # The 81-piece set and the sizes saved with CR LF as UTF-8 with a
+        # byte order mark, UTF-16LE or UTF-16BE: the answers to the plain
+        # files', from the file, from standard input, and the inventory from
+        # standard input (-f -).
+        with open(INCH81, "rb") as f:
+            plain = f.read()
+        sizes = b"3.6742\n0.35\n8.2511\n10.9999\n"
+        want = gs("-f", INCH81, "-n", "10", "-a", "2", stdin=sizes)
+        self.assertEqual(want[0], 0)
+        self.assertEqual(len(want[1].splitlines()), 12)
+        operands = ["3.6742", "0.35", "8.2511", "10.9999"]
+        for form, inventory in windows_forms(plain).items():
+            with self.subTest(form=form):
+                self.assertEqual(gs("-n", "10", "-a", "2", inventory=inventory, stdin=windows_forms(sizes)[form]),
+                                 want)
+                self.assertEqual(gs("-n", "10", "-a", "2", *operands, inventory=inventory), want)
+                self.assertEqual(gs("-f", "-", "-n", "10", "-a", "2", *operands, stdin=inventory), want)
 
     def test_exact_arithmetic_with_more_places(self):
         # Totals are sums of the lengths as written, with nine places.
