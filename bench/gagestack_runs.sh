@@ -2,7 +2,8 @@
 # Times whole runs of gagestack (start-up, inventory, table, answers,
 # output) with hyperfine and measures each run's peak memory with
 # /usr/bin/time: the 81-piece set with every size at once, 500-block
-# inventories, and inventories with more decimals to show how time grows.
+# inventories, inventories with more decimals to show how time grows, and
+# wide tolerances.
 #
 #   bench/gagestack_runs.sh        RUNS=n sets hyperfine's runs (default 20)
 set -euo pipefail
@@ -41,6 +42,8 @@ def sizes(name, seed, places, count, odd=False, top=50):
     put(name, "".join(out))
 put("all.txt", "".join("%d.%04d\n" % divmod(i, 10000) for i in range(1, 265296)))
 put("one.txt", "0.1001\n")
+put("empty.txt", "")
+put("far.dat", "0.000000001\n999999999\n")
 blocks("random500.dat", 81, 4)
 blocks("even500.dat", 82, 4, step=2)
 blocks("random500_6.dat", 83, 6)
@@ -75,3 +78,5 @@ row "5000 random blocks, -n 10, 20 sizes" sizes20.txt -f random5000.dat -n 10
 row "500 random blocks, 6 decimals, -n 10, 20 sizes" sizes20_6.txt -f random500_6.dat -n 10
 row "500 random blocks, 9 decimals, -n 5, 20 sizes" sizes20_9.txt -f random500_9.dat -n 5
 row "500 random blocks, 9 decimals, -n 10, 20 sizes" sizes20_9.txt -f random500_9.dat -n 10
+row "0.000000001 and 999999999, -a 2 -t 1000000000, size 1" empty.txt -f far.dat -a 2 -t 1000000000 1
+row "500 random blocks, 9 decimals, -n 5 -a 10 -t 0.001, 20 sizes" sizes20_9.txt -f random500_9.dat -n 5 -a 10 -t 0.001

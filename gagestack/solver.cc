@@ -126,7 +126,13 @@ void Solver::build(std::int64_t range) {
         cur[s] |= static_cast<std::uint16_t>((next[s - shift] << x) & mask);
     }
   }
-  reach_index_.build(reach_.data(), reach_.size());
+  reach_indexed_ = false;
+}
+
+const SkipIndex<std::uint16_t, Solver::Or>& Solver::reach_index() const {
+  if (!reach_indexed_) reach_index_.build(reach_.data(), reach_.size());
+  reach_indexed_ = true;
+  return reach_index_;
 }
 
 // Whether j blocks from the lengths i on may make up t: exact within the
@@ -196,10 +202,10 @@ std::int64_t Solver::least_from(int i, int j, std::int64_t s, std::int64_t hi) c
   if (s <= range_) {
     const std::size_t width = static_cast<std::size_t>(range_) + 1;
     const std::size_t row_at = static_cast<std::size_t>(row(i)) * width;
-    const std::size_t t = reach_index_.first(row_at + static_cast<std::size_t>(s),
+    const std::size_t t = reach_index().first(row_at + static_cast<std::size_t>(s),
                                              row_at + static_cast<std::size_t>(std::min(hi, range_)),
                                              [j](std::uint16_t bits) { return (bits >> j) & 1; });
-    if (t != decltype(reach_index_)::kNone) return static_cast<std::int64_t>(t - row_at);
+    if (t != SkipIndex<std::uint16_t, Or>::kNone) return static_cast<std::int64_t>(t - row_at);
     if (hi <= range_) return kNever;
     s = range_ + 1;
   }
@@ -262,9 +268,9 @@ std::int64_t Solver::greatest_to(int i, int j, std::int64_t lo, std::int64_t s) 
   }
   const std::size_t width = static_cast<std::size_t>(range_) + 1;
   const std::size_t row_at = static_cast<std::size_t>(row(i)) * width;
-  const std::size_t t = reach_index_.last(row_at + static_cast<std::size_t>(lo), row_at + static_cast<std::size_t>(s),
+  const std::size_t t = reach_index().last(row_at + static_cast<std::size_t>(lo), row_at + static_cast<std::size_t>(s),
                                           [j](std::uint16_t bits) { return (bits >> j) & 1; });
-  return t != decltype(reach_index_)::kNone ? static_cast<std::int64_t>(t - row_at) : -1;
+  return t != SkipIndex<std::uint16_t, Or>::kNone ? static_cast<std::int64_t>(t - row_at) : -1;
 }
 
 // Every way of making up t with j blocks from the lengths i on, in order,

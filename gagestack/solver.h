@@ -109,7 +109,10 @@ class Solver {
   struct Or {
     std::uint16_t operator()(std::uint16_t a, std::uint16_t b) const { return a | b; }
   };
-  SkipIndex<std::uint16_t, Or> reach_index_;  // over all of reach_, row after row
+  // Over all of reach_, row after row; made when a walk first needs it.
+  mutable SkipIndex<std::uint16_t, Or> reach_index_;
+  mutable bool reach_indexed_ = false;
+  const SkipIndex<std::uint16_t, Or>& reach_index() const;
   // The sums of two blocks, made when a sum beyond the table first asks for
   // them, and only for inventories of up to kMostPairLengths lengths (their
   // number grows with its square).
