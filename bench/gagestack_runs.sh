@@ -2,9 +2,10 @@
 # Times whole runs of gagestack (start-up, inventory, table, answers,
 # output) with hyperfine and measures each run's peak memory with
 # /usr/bin/time: the 81-piece set with every size at once, 500-block
-# inventories, and inventories with more decimals to show how time grows;
-# then what a set makes (--coverage, --list, --without, --suggest).
-# A row's hyperfine runs are RUNS, or its own runs=n for the slow ones.
+# inventories, inventories with more decimals to show how time grows, and
+# wide tolerances; then what a set makes (--coverage, --list, --without,
+# --suggest).  A row's hyperfine runs are RUNS, or its own runs=n for the
+# slow ones.
 #
 #   bench/gagestack_runs.sh        RUNS=n sets hyperfine's runs (default 20)
 set -euo pipefail
@@ -43,6 +44,8 @@ def sizes(name, seed, places, count, odd=False, top=50):
     put(name, "".join(out))
 put("all.txt", "".join("%d.%04d\n" % divmod(i, 10000) for i in range(1, 265296)))
 put("one.txt", "0.1001\n")
+put("empty.txt", "")
+put("far.dat", "0.000000001\n999999999\n")
 blocks("random500.dat", 81, 4)
 blocks("even500.dat", 82, 4, step=2)
 blocks("random500_6.dat", 83, 6)
@@ -80,6 +83,8 @@ row "5000 random blocks, -n 10, 20 sizes" sizes20.txt -f random5000.dat -n 10
 row "500 random blocks, 6 decimals, -n 10, 20 sizes" sizes20_6.txt -f random500_6.dat -n 10
 row "500 random blocks, 9 decimals, -n 5, 20 sizes" sizes20_9.txt -f random500_9.dat -n 5
 row "500 random blocks, 9 decimals, -n 10, 20 sizes" sizes20_9.txt -f random500_9.dat -n 10
+row "0.000000001 and 999999999, -a 2 -t 1000000000, size 1" empty.txt -f far.dat -a 2 -t 1000000000 1
+row "500 random blocks, 9 decimals, -n 5 -a 10 -t 0.001, 20 sizes" sizes20_9.txt -f random500_9.dat -n 5 -a 10 -t 0.001
 row "81-piece set, --coverage -n 5" one.txt -f inch81.dat --coverage -n 5
 row "81-piece set, --coverage -n 10" one.txt -f inch81.dat --coverage -n 10
 row "81-piece set, --coverage --list --csv -n 10" one.txt -f inch81.dat --coverage --list --csv -n 10

@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "dialog/dialog.h"
+#include "textfile/decoder.h"
 
 namespace combsel {
 
@@ -26,23 +29,51 @@ constexpr int kEndOfFile = 0x1A;  // Ctrl-Z
 bool is_white(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
 bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
+// The characters of a file: its bytes as a text file is read (a file
+// without a byte order mark byte for byte; textfile::Decoder), with room to
+// put the last one back.
+class Chars {
+ public:
+  explicit Chars(std::FILE* file) : file_(file) {}
+
+  int get() {
+    while (at_ == ready_.size()) {
+      if (done_) return EOF;
+      const int c = std::getc(file_);
+      const char byte = static_cast<char>(c);
+      ready_.assign(c == EOF ? decoder_.finish(&scratch_) : decoder_.decode(std::string_view(&byte, 1), &scratch_));
+      done_ = c == EOF;
+      at_ = 0;
+    }
+    return static_cast<unsigned char>(ready_[at_++]);
+  }
+  void unget() { --at_; }  // right after a get() that gave a character
+
+ private:
+  std::FILE* file_;
+  textfile::Decoder decoder_;
+  std::string ready_, scratch_;
+  std::size_t at_ = 0;
+  bool done_ = false;
+};
+
 // Reads up to and including the next line feed, at most 80 characters.  A
 // carriage return right before a line feed is dropped; Ctrl-Z ends the file.
 // Returns false when nothing is left.
-bool read_piece(std::FILE* file, char* piece, bool* ended) {
+bool read_piece(Chars* file, char* piece, bool* ended) {
   int n = 0;
   while (n < kPiece && !*ended) {
-    int ch = std::getc(file);
+    int ch = file->get();
     if (ch == EOF || ch == kEndOfFile) {
       *ended = true;
       break;
     }
     if (ch == '\r') {
-      const int next = std::getc(file);
+      const int next = file->get();
       if (next == '\n')
         ch = '\n';
       else if (next != EOF)
-        std::ungetc(next, file);
+        file->unget();
     }
     piece[n++] = static_cast<char>(ch);
     if (ch == '\n') break;
@@ -115,7 +146,8 @@ void read_blocks(std::FILE* file) {
   nleft = 0;
   char piece[kPiece + 1];
   bool ended = false;
-  while (read_piece(file, piece, &ended)) {
+  Chars chars(file);
+  while (read_piece(&chars, piece, &ended)) {
     char* text = trim(piece);
     if (std::strstr(text, "ENDOFDATA")) break;
     if (*text == '\0' || *text == ';') continue;

@@ -27,7 +27,10 @@ char* trim(char* text);
 // read.
 double length_of(const char* text);
 
-// Reads the inventory from `file` into the table and sorts it.
+// Reads the inventory from `file` into the table and sorts it.  A file
+// that starts with a byte order mark is read as the text it holds: after
+// a UTF-8 mark its bytes, and UTF-16 as its characters, each beyond ASCII
+// as a '?'.
 void read_blocks(std::FILE* file);
 
 // Reads "SPACEBLK.DAT"; returns true, after telling the user and sounding the

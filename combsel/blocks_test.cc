@@ -95,6 +95,37 @@ TEST(ReadBlocks, LongLinesAreReadInPiecesOf80) {
   EXPECT_EQ(read(std::string(78, ' ') + "1234\n"), (std::vector<double>{34.0, 12.0}));
 }
 
+// UTF-16 (little- or big-endian, with its byte order mark) of these code
+// units.
+std::string utf16(const std::u16string& units, bool little) {
+  std::string s = little ? "\xFF\xFE" : "\xFE\xFF";
+  for (char16_t u : units) {
+    const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+    s += little ? std::string{lo, hi} : std::string{hi, lo};
+  }
+  return s;
+}
+
+// A file that starts with a byte order mark is read as its text: after the
+// UTF-8 mark its bytes, UTF-16 as its characters, each beyond ASCII (a
+// surrogate pair too) one '?', which counts as one of a piece's 80.  A
+// file without a mark reads as before, a mark further on as bytes.
+TEST(ReadBlocks, TextFilesAsWindowsWritesThem) {
+  const std::vector<double> want = {0.5, 0.25, 0.1};
+  EXPECT_EQ(read("\xEF\xBB\xBF" "0.1\r\n0.5\r\n0.25 ; \xC2\xB5m\r\n"), want);
+  for (bool little : {true, false}) {
+    EXPECT_EQ(read(utf16(u"0.1\r\n0.5\r\n0.25 ; \u00B5m\r\n", little)), want);
+    // 77 characters of two units each, then "0.25": 77 '?' and "0.2" fill
+    // the first piece, "5" is the second.
+    std::u16string smiles;
+    for (int i = 0; i < 77; ++i) smiles += u"\U0001F600";
+    EXPECT_EQ(read(utf16(smiles + u"0.25\r\n", little)), (std::vector<double>{5.0, 0.0}));
+    EXPECT_EQ(read(utf16(u"0.25\x1A" "0.5\r\n", little)), (std::vector<double>{0.25}));
+  }
+  EXPECT_EQ(read("0.1\n\xEF\xBB\xBF" "0.5\n"), (std::vector<double>{0.1, 0.0}));
+  EXPECT_EQ(read("\xFF\xFF" "0.5\n0.2\n"), (std::vector<double>{0.2, 0.0}));
+}
+
 TEST(ReadBlocks, TheTableHolds500) {
   std::string text;
   for (int i = 1; i <= 503; ++i) text += std::to_string(i) + "\n";

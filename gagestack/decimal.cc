@@ -43,16 +43,20 @@ ParsedDecimal parse_decimal(std::string_view text, bool exponent) {
     r.error = DecimalError::kNotANumber;
     return r;
   }
-  // The exponent, when one is allowed and digits follow the 'e'; its value
-  // is capped far beyond any that could give a number in range.
-  long exp = 0;
+  // The exponent, when one is allowed and digits follow the 'e'.  Its value
+  // saturates at kMostExponent, more than the digits of any text in memory:
+  // past that, the digits cannot bring the number back within range, and
+  // below it the number is read exactly ("1" and 100000 zeros "e-100005"
+  // is 0.00001).
+  constexpr std::int64_t kMostExponent = 100'000'000'000'000'000;
+  std::int64_t exp = 0;
   if (exponent && p < text.size() && (text[p] == 'e' || text[p] == 'E')) {
     std::size_t q = p + 1;
     bool negative = false;
     if (q < text.size() && (text[q] == '+' || text[q] == '-')) negative = text[q++] == '-';
     if (q < text.size() && is_digit(text[q])) {
       while (q < text.size() && is_digit(text[q])) {
-        if (exp < 100000) exp = exp * 10 + (text[q] - '0');
+        exp = exp >= kMostExponent / 10 ? kMostExponent : exp * 10 + (text[q] - '0');
         ++q;
       }
       if (negative) exp = -exp;
@@ -65,8 +69,8 @@ ParsedDecimal parse_decimal(std::string_view text, bool exponent) {
   std::string digits;
   for (std::size_t i = int_begin; i < int_end; ++i) digits.push_back(text[i]);
   for (std::size_t i = frac_begin; i < frac_end; ++i) digits.push_back(text[i]);
-  long places = static_cast<long>(frac_end - frac_begin) - exp;
-  r.written_places = static_cast<int>(std::clamp<long>(places, 0, 1000));
+  std::int64_t places = static_cast<std::int64_t>(frac_end - frac_begin) - exp;
+  r.written_places = static_cast<int>(std::clamp<std::int64_t>(places, 0, 1000));
   std::size_t lead = 0;
   while (lead < digits.size() && digits[lead] == '0') ++lead;
   digits.erase(0, lead);

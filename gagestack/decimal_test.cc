@@ -42,6 +42,42 @@ TEST(DecimalTest, ParsesAsWritten) {
   }
 }
 
+// An exponent of any length is taken whole, with digits of any number
+// before it: the value is exact when it is in range, and refused rightly
+// when it is not.
+TEST(DecimalTest, LongExponentsAndDigits) {
+  const std::string zeros(100000, '0');
+  const struct {
+    std::string text;
+    DecimalError error;
+    std::int64_t units;
+    int places;
+  } cases[] = {
+      {"1" + zeros + "e-100005", DecimalError::kNone, 1, 5},
+      {"1" + zeros + "e-100000", DecimalError::kNone, 1, 0},
+      {"25" + zeros + "e-100001", DecimalError::kNone, 25, 1},
+      {"1" + zeros + "e-99982", DecimalError::kNone, 1000000000000000000, 0},
+      {"1" + zeros + "e-99981", DecimalError::kTooLarge, 0, 0},
+      {"1" + zeros + "e-100010", DecimalError::kTooManyPlaces, 0, 0},
+      {"0." + zeros + "5e100001", DecimalError::kNone, 5, 0},
+      {"0." + zeros + "5e100003", DecimalError::kNone, 500, 0},
+      {"0." + zeros + "5e99991", DecimalError::kTooManyPlaces, 0, 0},
+      {"1e-000000000000000000000000000001", DecimalError::kNone, 1, 1},
+      {"1e99999999999999999999999999999", DecimalError::kTooLarge, 0, 0},
+      {"1e-99999999999999999999999999999", DecimalError::kTooManyPlaces, 0, 0},
+      {"0e99999999999999999999999999999", DecimalError::kNone, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 3) + "..." + c.text.substr(c.text.size() - 10));
+    const ParsedDecimal p = parse_decimal(c.text, true);
+    EXPECT_EQ(p.error, c.error);
+    if (c.error != DecimalError::kNone) continue;
+    EXPECT_EQ(p.value.units, c.units);
+    EXPECT_EQ(p.value.places, c.places);
+    EXPECT_EQ(p.used, c.text.size());
+  }
+}
+
 TEST(DecimalTest, RefusesWhatIsNoExactNumberInRange) {
   const std::pair<const char*, DecimalError> cases[] = {
       {"", DecimalError::kNotANumber},

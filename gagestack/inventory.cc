@@ -29,8 +29,14 @@ std::string shown(std::string_view s) {
 }  // namespace
 
 bool InventoryReader::feed(std::string_view piece) {
-  for (std::size_t i = 0; i < piece.size() && !over_; ++i) {
-    const char ch = piece[i];
+  if (over_) return false;
+  return take(decoder_.decode(piece, &decoded_));
+}
+
+// The characters of the file, in order, as far as the reading goes.
+bool InventoryReader::take(std::string_view chars) {
+  for (std::size_t i = 0; i < chars.size() && !over_; ++i) {
+    const char ch = chars[i];
     if (ch == kEndOfFile) {
       at_eof_ = over_ = true;
       break;
@@ -94,6 +100,7 @@ bool InventoryReader::end_line() {
 }
 
 bool InventoryReader::finish(std::vector<Block>* blocks, std::string* error) {
+  if (!over_) take(decoder_.finish(&decoded_));  // what the decoder held back
   // A last line without its newline, or the one Ctrl-Z cut short.
   if ((!over_ || at_eof_) && error_.empty() && (!kept_.empty() || end_seen_)) end_line();
   over_ = true;

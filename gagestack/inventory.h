@@ -1,7 +1,7 @@
 // The block inventory, read strictly: the file format combsel reads
-// (comments, "ENDOFDATA", Ctrl-Z, CR LF, a note after the length), but a
-// line that does not begin with a positive length is an error, never a
-// block of length 0.
+// (comments, "ENDOFDATA", Ctrl-Z, CR LF, a note after the length, a byte
+// order mark or UTF-16 as Windows writes them), but a line that does not
+// begin with a positive length is an error, never a block of length 0.
 #ifndef GAGESTACK_INVENTORY_H_
 #define GAGESTACK_INVENTORY_H_
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gagestack/decimal.h"
+#include "textfile/decoder.h"
 
 namespace gagestack {
 
@@ -27,13 +28,17 @@ struct Block {
 // size, so that a file of any size, or an endless one, takes little memory:
 // of a line it keeps at most kMostKept characters from its first that is
 // not white space, and whether "ENDOFDATA" is anywhere in it.  A length
-// must be written within what is kept.
+// must be written within what is kept.  The bytes are read as characters
+// by a textfile::Decoder: a file without a byte order mark byte for byte.
 class InventoryReader {
  public:
   static constexpr std::size_t kMostKept = 4096;
 
-  // `name`: the file's name in messages.
-  explicit InventoryReader(std::string name) : name_(std::move(name)) {}
+  // `name`: the file's name in messages.  `lines_before`: lines of the
+  // file read before the first piece (by another reader), so that line
+  // numbers go on from them.
+  explicit InventoryReader(std::string name, std::int64_t lines_before = 0)
+      : name_(std::move(name)), line_(lines_before) {}
 
   // The next piece of the file; false when the reading is over (the end
   // of the data, or an error) and no more need be fed.
@@ -45,8 +50,11 @@ class InventoryReader {
 
  private:
   bool end_line();
+  bool take(std::string_view chars);
 
   std::string name_;
+  textfile::Decoder decoder_;
+  std::string decoded_;     // characters the decoder made
   std::vector<Block> blocks_;
   std::string error_;
   std::string kept_;        // the line so far, as far as it is kept

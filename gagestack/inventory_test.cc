@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace gagestack {
 namespace {
@@ -139,6 +141,73 @@ TEST(InventoryTest, ALengthWrittenPastWhatIsKept) {
     std::string error;
     EXPECT_EQ(read_inventory(text, "INV", &blocks, &error), want.empty());
     EXPECT_EQ(error, want);
+  }
+}
+
+// Line numbers of a file of more than 2^31 lines (as if that many had been
+// read already) count on without overflow, in the blocks and in a message.
+TEST(InventoryTest, LineNumbersPastTwoToThe31) {
+  const std::int64_t before = std::int64_t{1} << 31;
+  InventoryReader reader("INV", before - 2);
+  std::vector<Block> blocks;
+  std::string error;
+  EXPECT_TRUE(reader.feed("0.5\n\n0.25\n"));
+  ASSERT_TRUE(reader.finish(&blocks, &error)) << error;
+  EXPECT_EQ(lengths(blocks), "0.5@2147483647 0.25@2147483649 ");
+  InventoryReader bad("INV", before * 3);
+  bad.feed("0.5\nabc\n");
+  EXPECT_FALSE(bad.finish(&blocks, &error));
+  EXPECT_EQ(error, "INV:6442450946: 'abc' does not begin with a length");
+}
+
+// Text as Windows writes it: CR LF, then a UTF-8 byte order mark, or
+// UTF-16 (little- or big-endian) with its mark, of these code units.
+std::string utf16(const std::vector<std::uint16_t>& units, bool little) {
+  std::string s = little ? "\xFF\xFE" : "\xFE\xFF";
+  for (std::uint16_t u : units) {
+    const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+    s += little ? std::string{lo, hi} : std::string{hi, lo};
+  }
+  return s;
+}
+
+std::vector<std::uint16_t> units_of(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
+
+// The 81-piece set saved by Notepad as UTF-8 with a mark, as "Unicode" and
+// as big-endian UTF-16 reads as the plain file does, in pieces that may
+// split the mark or a character.
+TEST(InventoryTest, TextFilesAsWindowsWritesThem) {
+  std::vector<Block> plain;
+  std::string error;
+  ASSERT_TRUE(load_inventory(GAGESTACK_INVENTORIES "/INCH81.DAT", &plain, &error)) << error;
+  ASSERT_EQ(plain.size(), 81u);
+  std::FILE* f = std::fopen(GAGESTACK_INVENTORIES "/INCH81.DAT", "rb");
+  ASSERT_NE(f, nullptr);
+  std::string text, crlf;
+  for (int c; (c = std::getc(f)) != EOF;) text.push_back(static_cast<char>(c));
+  std::fclose(f);
+  for (char ch : text) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  const std::pair<const char*, std::string> forms[] = {
+      {"UTF-8 with a mark", "\xEF\xBB\xBF" + crlf},
+      {"UTF-16LE", utf16(units_of(crlf), true)},
+      {"UTF-16BE", utf16(units_of(crlf), false)},
+  };
+  for (const auto& [form, bytes] : forms) {
+    for (std::size_t piece : {1, 2, 3, 7, 4096}) {
+      InventoryReader reader("INCH81.DAT");
+      for (std::size_t at = 0; at < bytes.size(); at += piece) reader.feed(std::string_view(bytes).substr(at, piece));
+      std::vector<Block> blocks;
+      EXPECT_TRUE(reader.finish(&blocks, &error)) << form << ": " << error;
+      EXPECT_EQ(lengths(blocks), lengths(plain)) << form << " in pieces of " << piece;
+    }
+  }
+  // A character beyond ASCII is a '?', a surrogate pair one too.
+  std::vector<std::uint16_t> units = units_of("0.5\r\n");
+  units.insert(units.end(), {0xD83D, 0xDE00, 'x', ' ', 0xB5, '\r', '\n'});
+  for (bool little : {true, false}) {
+    std::vector<Block> blocks;
+    EXPECT_FALSE(read_inventory(utf16(units, little), "INV", &blocks, &error));
+    EXPECT_EQ(error, "INV:2: '?x ?' does not begin with a length");
   }
 }
 

@@ -21,19 +21,45 @@ void keep(int c, std::string* line, bool* too_long) {
 bool StreamLines::next(std::string* line, bool* too_long) {
   line->clear();
   *too_long = false;
-  if (!error_.empty()) return false;
+  if (!error_.empty() || ended_) return false;
   bool any = false;
   int c;
   while ((c = std::getc(in_)) != EOF) {
-    any = true;
-    if (c == '\n') return true;
-    keep(c, line, too_long);
+    const char byte = static_cast<char>(c);
+    // Each byte through the decoder: a line typed is still answered at
+    // once, and only a start that may be a byte order mark waits for more.
+    for (const char ch : decoder_.decode(std::string_view(&byte, 1), &decoded_)) {
+      any = true;
+      // A line feed is the last character a byte makes: a start that is no
+      // mark holds none, and a UTF-16 unit makes at most a '?' before its own.
+      if (ch == '\n') return true;
+      keep(static_cast<unsigned char>(ch), line, too_long);
+    }
   }
   if (std::ferror(in_)) {
     error_ = std::strerror(errno);
     return false;
   }
+  ended_ = true;
+  for (const char ch : decoder_.finish(&decoded_)) {
+    any = true;
+    keep(static_cast<unsigned char>(ch), line, too_long);
+  }
   return any;
+}
+
+TextLines::TextLines(std::string_view text) {
+  textfile::Decoder decoder;
+  std::string tail;
+  const std::string_view head = decoder.decode(text, &decoded_);
+  decoder.finish(&tail);
+  if (tail.empty() && head.data() != decoded_.data()) {
+    text_ = head;  // the bytes themselves, or those after a UTF-8 mark
+  } else {
+    if (head.data() != decoded_.data()) decoded_.assign(head);
+    decoded_ += tail;
+    text_ = decoded_;
+  }
 }
 
 bool TextLines::next(std::string* line, bool* too_long) {

@@ -1,5 +1,7 @@
 // Lines of input (sizes, angles, groups), a line at a time, from a stream
-// or from a text held in memory.
+// or from a text held in memory.  Either is read as a text file: a byte
+// order mark or UTF-16 as Windows writes them (textfile::Decoder), and
+// without a mark byte for byte.
 #ifndef GAGESTACK_LINES_H_
 #define GAGESTACK_LINES_H_
 
@@ -7,6 +9,8 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "textfile/decoder.h"
 
 namespace gagestack {
 
@@ -41,15 +45,21 @@ class StreamLines : public LineSource {
   std::FILE* in_;
   bool typed_;
   std::string error_;
+  textfile::Decoder decoder_;
+  std::string decoded_;
+  bool ended_ = false;  // the end of the input was read
 };
 
 // Lines of a text in memory.
 class TextLines : public LineSource {
  public:
-  explicit TextLines(std::string_view text) : text_(text) {}
+  explicit TextLines(std::string_view text);
+  TextLines(const TextLines&) = delete;
+  TextLines& operator=(const TextLines&) = delete;
   bool next(std::string* line, bool* too_long) override;
 
  private:
+  std::string decoded_;  // the characters, when they are not the bytes
   std::string_view text_;
 };
 

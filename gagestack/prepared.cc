@@ -80,6 +80,15 @@ bool prepare_inventory(const Options& options, std::vector<Block> blocks, const 
     scale_to(b.length, out->places, &units);
     out->lengths.push_back(units);
   }
+  // The tolerance counts in units of the finest place of the lengths and
+  // itself (and of a size with more places: read_size), held exactly.
+  std::int64_t tolerance;
+  if (!scale_to(options.tolerance, std::max(out->places, options.tolerance.places), &tolerance)) {
+    std::string shown;
+    append_exact(&shown, options.tolerance.units, options.tolerance.places);
+    *error = name + ": --tolerance " + shown + " is more than 10^18 units of the lengths' finest decimal place";
+    return false;
+  }
   out->blocks = std::move(blocks);
   out->wear = 0;
   if (options.wear_given) {

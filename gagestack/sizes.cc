@@ -26,10 +26,12 @@ const char* read_size(std::string_view text, bool too_long, int inventory_places
     Query& q = out->query;
     q.places = std::max({inventory_places, out->value.places, tolerance.places});
     if (!scale_to(out->value, q.places, &q.size)) what = "too large";
-    // A tolerance beyond the units' range takes in every total there is, as
-    // that range does: sizes, and so the totals within it, stay below twice
-    // kMaxUnits.
-    if (!scale_to(tolerance, q.places, &q.tolerance)) q.tolerance = kMaxUnits;
+    // The tolerance is held exactly, as the size is: so sizes, and the
+    // totals within the tolerance of them, stay below twice kMaxUnits.  It
+    // fits the places of the inventory and its own (prepare_inventory); a
+    // size with more places may take it past the range.
+    else if (!scale_to(tolerance, q.places, &q.tolerance))
+      what = "the tolerance is more than 10^18 units of its last decimal place";
   }
   return what;
 }

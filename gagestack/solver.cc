@@ -84,7 +84,11 @@ Solver::Solver(const std::vector<std::int64_t>& lengths, int places, std::int64_
     else
       hi = mid - 1;
   }
-  most_range_ = lo;
+  // And no further than the lengths within it reach: past that no sum is
+  // made up, which the bounds tell as well as the table would (lengths far
+  // apart, or fine decimals, leave a large budget almost empty).
+  const int within = first_within(lo);
+  most_range_ = std::min(lo, max_sum(within, cnt_[within]));
   row0_ = m_;
   reserve(largest_total);
 }
@@ -122,6 +126,13 @@ void Solver::build(std::int64_t range) {
         cur[s] |= static_cast<std::uint16_t>((next[s - shift] << x) & mask);
     }
   }
+  reach_indexed_ = false;
+}
+
+const SkipIndex<std::uint16_t, Solver::Or>& Solver::reach_index() const {
+  if (!reach_indexed_) reach_index_.build(reach_.data(), reach_.size());
+  reach_indexed_ = true;
+  return reach_index_;
 }
 
 // Whether j blocks from the lengths i on may make up t: exact within the
@@ -151,6 +162,115 @@ void Solver::make_pairs() const {
   });
   pairs_.erase(std::unique(pairs_.begin(), pairs_.end(), [](const Pair& x, const Pair& y) { return x.sum == y.sum; }),
                pairs_.end());
+  pair_first_.resize(pairs_.size());
+  for (std::size_t p = 0; p < pairs_.size(); ++p) pair_first_[p] = pairs_[p].first;
+  pair_index_.build(pair_first_.data(), pair_first_.size());
+}
+
+std::int64_t Solver::pair_from(int i, std::int64_t s, std::int64_t hi) const {
+  if (pairs_.empty()) make_pairs();
+  const auto p = std::lower_bound(pairs_.begin(), pairs_.end(), s,
+                                  [](const Pair& a, std::int64_t v) { return a.sum < v; });
+  if (p == pairs_.end()) return kNever;
+  const std::size_t q = pair_index_.first(static_cast<std::size_t>(p - pairs_.begin()), pairs_.size() - 1,
+                                          [i](int first) { return first >= i; });
+  return q != decltype(pair_index_)::kNone && pairs_[q].sum <= hi ? pairs_[q].sum : kNever;
+}
+
+std::int64_t Solver::pair_to(int i, std::int64_t lo, std::int64_t s) const {
+  if (pairs_.empty()) make_pairs();
+  const auto p = std::upper_bound(pairs_.begin(), pairs_.end(), s,
+                                  [](std::int64_t v, const Pair& a) { return v < a.sum; });
+  if (p == pairs_.begin()) return -1;
+  const std::size_t q = pair_index_.last(0, static_cast<std::size_t>(p - pairs_.begin()) - 1,
+                                         [i](int first) { return first >= i; });
+  return q != decltype(pair_index_)::kNone && pairs_[q].sum >= lo ? pairs_[q].sum : -1;
+}
+
+// The nearest sums that blocks make up, for the walk.  Within the table the
+// answer is read from it; beyond it, one block is a length, two are a sum
+// of two, and more are the nearest over the length of the first block and
+// its copies, with the nearest for the rest found the same way.  A branch
+// whose bounds leave it nothing nearer than what was found is passed over,
+// and the search ends when it finds the sum it started from.
+std::int64_t Solver::least_from(int i, int j, std::int64_t s, std::int64_t hi) const {
+  if (j == 0) return s <= 0 && hi >= 0 ? 0 : kNever;
+  if (cnt_[i] < j) return kNever;
+  s = std::max(s, mins_[j]);
+  hi = std::min(hi, max_sum(i, j));
+  if (s > hi) return kNever;
+  if (s <= range_) {
+    const std::size_t width = static_cast<std::size_t>(range_) + 1;
+    const std::size_t row_at = static_cast<std::size_t>(row(i)) * width;
+    const std::size_t t = reach_index().first(row_at + static_cast<std::size_t>(s),
+                                             row_at + static_cast<std::size_t>(std::min(hi, range_)),
+                                             [j](std::uint16_t bits) { return (bits >> j) & 1; });
+    if (t != SkipIndex<std::uint16_t, Or>::kNone) return static_cast<std::int64_t>(t - row_at);
+    if (hi <= range_) return kNever;
+    s = range_ + 1;
+  }
+  if (j == 1) {  // the shortest length from i on that is at least s
+    const auto l = std::partition_point(v_.begin() + i, v_.end(), [s](std::int64_t v) { return v >= s; });
+    return l != v_.begin() + i && *(l - 1) <= hi ? *(l - 1) : kNever;
+  }
+  if (j == 2 && m_ <= kMostPairLengths) return pair_from(i, s, hi);
+  std::int64_t best = kNever;
+  for (int l = std::max(i, first_within(hi - mins_[j - 1])); l < m_; ++l) {
+    if (max_sum(l, j) < s) break;  // the longest blocks left fall short
+    for (int x = std::min(c_[l], j); x >= 1; --x) {
+      const int rest = j - x;
+      const std::int64_t base = x * v_[l];
+      // Fewer copies of this length only fall shorter.
+      if (cnt_[l + 1] < rest || base + max_sum(l + 1, rest) < s) break;
+      const std::int64_t cap = std::min(hi, best - 1);
+      if (base + mins_[rest] > cap) continue;
+      const std::int64_t r = least_from(l + 1, rest, s - base, cap - base);
+      if (r == kNever) continue;
+      best = base + r;
+      if (best == s) return best;
+    }
+  }
+  return best;
+}
+
+std::int64_t Solver::greatest_to(int i, int j, std::int64_t lo, std::int64_t s) const {
+  if (j == 0) return lo <= 0 && s >= 0 ? 0 : -1;
+  if (cnt_[i] < j) return -1;
+  lo = std::max(lo, mins_[j]);
+  s = std::min(s, max_sum(i, j));
+  if (lo > s) return -1;
+  if (s > range_) {
+    const std::int64_t from = std::max(lo, range_ + 1);
+    std::int64_t best = -1;
+    if (j == 1) {  // the longest length from i on that is at most s
+      const int l = std::max(i, first_within(s));
+      if (l < m_ && v_[l] >= from) best = v_[l];
+    } else if (j == 2 && m_ <= kMostPairLengths) {
+      best = pair_to(i, from, s);
+    } else {
+      for (int l = std::max(i, first_within(s - mins_[j - 1])); l < m_; ++l) {
+        if (max_sum(l, j) < std::max(from, best + 1)) break;
+        for (int x = std::min(c_[l], j); x >= 1; --x) {
+          const int rest = j - x;
+          const std::int64_t base = x * v_[l];
+          const std::int64_t floor = std::max(from, best + 1);
+          if (cnt_[l + 1] < rest || base + max_sum(l + 1, rest) < floor) break;
+          if (base + mins_[rest] > s) continue;
+          const std::int64_t r = greatest_to(l + 1, rest, floor - base, s - base);
+          if (r < 0) continue;
+          best = base + r;
+          if (best == s) return best;
+        }
+      }
+    }
+    if (best >= 0 || lo > range_) return best;
+    s = range_;
+  }
+  const std::size_t width = static_cast<std::size_t>(range_) + 1;
+  const std::size_t row_at = static_cast<std::size_t>(row(i)) * width;
+  const std::size_t t = reach_index().last(row_at + static_cast<std::size_t>(lo), row_at + static_cast<std::size_t>(s),
+                                          [j](std::uint16_t bits) { return (bits >> j) & 1; });
+  return t != SkipIndex<std::uint16_t, Or>::kNone ? static_cast<std::int64_t>(t - row_at) : -1;
 }
 
 // Every way of making up t with j blocks from the lengths i on, in order,
@@ -211,8 +331,22 @@ void Solver::solve(const Query& q, int count, std::vector<Stack>* out) {
     const __int128 b = std::min<__int128>(hi_t, max_sum(0, k));
     if (a > b) continue;
     // The sums from the size outwards: the nearer first, both when as near.
+    // Each side steps from one sum that k blocks make up to the next, found
+    // only when it is needed; a last sum left on a side is taken as it is,
+    // since looking for it costs as much as collecting it.
     __int128 down = std::min(center, b), up = std::max(center + 1, a);
-    while ((down >= a || up <= b) && out->size() < static_cast<std::size_t>(count)) {
+    bool down_found = false, up_found = false;
+    while (out->size() < static_cast<std::size_t>(count)) {
+      if (!down_found && down > a) {
+        const std::int64_t t = greatest_to(0, k, static_cast<std::int64_t>(a), static_cast<std::int64_t>(down));
+        down = t >= 0 ? t : a - 1;
+      }
+      if (!up_found && up < b) {
+        const std::int64_t t = least_from(0, k, static_cast<std::int64_t>(up), static_cast<std::int64_t>(b));
+        up = t != kNever ? t : b + 1;
+      }
+      down_found = up_found = true;
+      if (down < a && up > b) break;
       const __int128 none = -1;
       const __int128 dd = down >= a ? target - down * t_scale_ : none;
       const __int128 du = up <= b ? up * t_scale_ - target : none;
@@ -220,8 +354,14 @@ void Solver::solve(const Query& q, int count, std::vector<Stack>* out) {
       limit_ = static_cast<std::size_t>(count) - out->size();
       below.clear();
       above.clear();
-      if (dd == d) collect(static_cast<std::int64_t>(down--), k, &below);
-      if (du == d) collect(static_cast<std::int64_t>(up++), k, &above);
+      if (dd == d) {
+        collect(static_cast<std::int64_t>(down--), k, &below);
+        down_found = false;
+      }
+      if (du == d) {
+        collect(static_cast<std::int64_t>(up++), k, &above);
+        up_found = false;
+      }
       std::size_t x = 0, y = 0;
       while (out->size() < static_cast<std::size_t>(count) && (x < below.size() || y < above.size())) {
         if (y == above.size() || (x < below.size() && longer_first(below[x], above[y])))

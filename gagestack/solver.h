@@ -14,6 +14,14 @@
 // blocks.  The table covers the sums up to what a memory budget allows; on
 // workshop sets that is every sum a stack can have, and then no branch that
 // is entered fails.
+//
+// Within a tolerance the walk takes the sums from the size outwards, but
+// only those that the blocks make up: from one to the next, found from the
+// table (with an index that passes over stretches of it without one), the
+// lengths, the sorted sums of two blocks, and for more blocks as the
+// nearest over the first length of the stack, each branch cut off by its
+// bounds and by the nearest found so far.  So the cost follows the stacks
+// found, not the width of the tolerance.
 #ifndef GAGESTACK_SOLVER_H_
 #define GAGESTACK_SOLVER_H_
 
@@ -21,6 +29,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "gagestack/skip_index.h"
 
 namespace gagestack {
 
@@ -69,6 +79,13 @@ class Solver {
   bool viable(int i, int j, std::int64_t t) const;
   void make_pairs() const;
   void enumerate(int i, int j, std::int64_t t);
+  // The least sum in [s, hi] that j blocks from the lengths i on make up
+  // (kNever when none), and the greatest in [lo, s] (-1 when none).
+  std::int64_t least_from(int i, int j, std::int64_t s, std::int64_t hi) const;
+  std::int64_t greatest_to(int i, int j, std::int64_t lo, std::int64_t s) const;
+  // The same for two blocks, from the sums of two blocks.
+  std::int64_t pair_from(int i, std::int64_t s, std::int64_t hi) const;
+  std::int64_t pair_to(int i, std::int64_t lo, std::int64_t s) const;
   void collect(std::int64_t t, int k, std::vector<Stack>* into);
   int row(int i) const { return i < row0_ ? 0 : i - row0_; }
   std::int64_t max_sum(int i, int j) const { return maxs_[static_cast<std::size_t>(i) * (n_ + 1) + j]; }
@@ -89,6 +106,13 @@ class Solver {
   // For sum s and the lengths from i on: bit j set when j blocks of them
   // make up s exactly.
   std::vector<std::uint16_t> reach_;
+  struct Or {
+    std::uint16_t operator()(std::uint16_t a, std::uint16_t b) const { return a | b; }
+  };
+  // Over all of reach_, row after row; made when a walk first needs it.
+  mutable SkipIndex<std::uint16_t, Or> reach_index_;
+  mutable bool reach_indexed_ = false;
+  const SkipIndex<std::uint16_t, Or>& reach_index() const;
   // The sums of two blocks, made when a sum beyond the table first asks for
   // them, and only for inventories of up to kMostPairLengths lengths (their
   // number grows with its square).
@@ -98,6 +122,13 @@ class Solver {
     int first;
   };
   mutable std::vector<Pair> pairs_;
+  // Their `first`s apart, and an index that finds the next sum that a
+  // pair from the lengths i on makes up: one whose latest first is i or later.
+  struct Max {
+    int operator()(int a, int b) const { return a > b ? a : b; }
+  };
+  mutable std::vector<int> pair_first_;
+  mutable SkipIndex<int, Max> pair_index_;
 
   // The walk's state.
   int path_len_ = 0;

@@ -1,5 +1,6 @@
 // The solver without process start-up: building its table, and answering
-// sizes on the 81-piece set and on 500-block inventories.
+// sizes on the 81-piece set and on 500-block inventories, with and without
+// a wide tolerance.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -62,6 +63,36 @@ void BM_Sizes(benchmark::State& state, std::vector<std::int64_t> set, bool odd) 
     }
 }
 
+// Two lengths 10^18 units apart, a tolerance as wide: both stacks of one
+// block and the one of two, however far apart.
+void BM_FarApart(benchmark::State& state) {
+  Solver solver({1, 999999999000000000}, 9, 0, 5, kTable, gagestack::kMaxUnits);
+  std::vector<Stack> out;
+  for (auto _ : state) {
+    solver.solve({1000000000, gagestack::kMaxUnits, 9}, 3, &out);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
+// 500 blocks from 0.05 to 25 with nine decimals, -n 5 -a 10 -t 0.001:
+// twenty random sizes up to 50; the time is for all.
+void BM_Random500NineDecimalsTolerance(benchmark::State& state) {
+  std::mt19937 rng(84);
+  std::uniform_int_distribution<std::int64_t> d(50000000, 25000000000);
+  std::vector<std::int64_t> set(500);
+  for (auto& x : set) x = d(rng);
+  Solver solver(set, 9, 0, 5, kTable, gagestack::kMaxUnits);
+  std::vector<std::int64_t> sizes;
+  std::uniform_int_distribution<std::int64_t> s(1, 50000000000);
+  for (int i = 0; i < 20; ++i) sizes.push_back(s(rng));
+  std::vector<Stack> out;
+  for (auto _ : state)
+    for (std::int64_t size : sizes) {
+      solver.solve({size, 1000000, 9}, 10, &out);
+      benchmark::DoNotOptimize(out.data());
+    }
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_Build, inch81_n5, inch81(), 5)->Unit(benchmark::kMillisecond);
@@ -70,5 +101,7 @@ BENCHMARK_CAPTURE(BM_Build, random500_n10, random500(81, 1), 10)->Unit(benchmark
 BENCHMARK(BM_InchEverySize)->Args({5, 1})->Args({10, 1})->Args({10, 10})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Sizes, random500_20_sizes, random500(81, 1), false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Sizes, even500_5_odd_sizes, random500(82, 2), true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FarApart)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Random500NineDecimalsTolerance)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <set>
 #include <vector>
@@ -25,23 +26,32 @@ std::vector<Stack> exhaustive(const std::vector<std::int64_t>& lengths, int plac
   const std::int64_t f = pow10(q.places - places);
   std::set<std::vector<std::int64_t>> seen;
   std::vector<Stack> all;
+  std::vector<std::int64_t> chosen;
   const int lines = static_cast<int>(lengths.size());
-  for (unsigned mask = 1; mask < (1u << lines); ++mask) {
-    std::vector<std::int64_t> b;
-    for (int i = 0; i < lines; ++i)
-      if (mask >> i & 1) b.push_back(lengths[i]);
-    if (static_cast<int>(b.size()) > n) continue;
-    std::sort(b.rbegin(), b.rend());
-    std::int64_t total = 2 * wear * f;
-    for (std::int64_t x : b) total += x * f;
-    if (std::llabs(total - q.size) > q.tolerance || !seen.insert(b).second) continue;
-    Stack s;
-    s.count = static_cast<int>(b.size());
-    std::copy(b.begin(), b.end(), s.blocks.begin());
-    s.total = total;
-    s.deviation = total - q.size;
-    all.push_back(s);
-  }
+  // The sets of lines from line `from` on, added to those chosen.
+  const std::function<void(int)> sets = [&](int from) {
+    if (!chosen.empty()) {
+      std::vector<std::int64_t> b = chosen;
+      std::sort(b.rbegin(), b.rend());
+      std::int64_t total = 2 * wear * f;
+      for (std::int64_t x : b) total += x * f;
+      if (std::llabs(total - q.size) <= q.tolerance && seen.insert(b).second) {
+        Stack s;
+        s.count = static_cast<int>(b.size());
+        std::copy(b.begin(), b.end(), s.blocks.begin());
+        s.total = total;
+        s.deviation = total - q.size;
+        all.push_back(s);
+      }
+    }
+    if (static_cast<int>(chosen.size()) == n) return;
+    for (int i = from; i < lines; ++i) {
+      chosen.push_back(lengths[i]);
+      sets(i + 1);
+      chosen.pop_back();
+    }
+  };
+  sets(0);
   std::sort(all.begin(), all.end(), [](const Stack& a, const Stack& b) {
     if (a.count != b.count) return a.count < b.count;
     if (std::llabs(a.deviation) != std::llabs(b.deviation)) return std::llabs(a.deviation) < std::llabs(b.deviation);
@@ -105,6 +115,70 @@ TEST(SolverTest, SameStacksInTheSameOrderAsEveryLineSet) {
       ASSERT_EQ(show(got), show(want)) << "round " << round << " budget " << budget << " n " << n << " size "
                                        << q.size << " tolerance " << q.tolerance;
     }
+  }
+}
+
+std::string solve_all(const std::vector<std::int64_t>& lengths, int places, std::int64_t wear, int n,
+                      std::size_t budget, const Query& q, int count) {
+  Solver solver(lengths, places, wear, n, budget, kMaxUnits);
+  std::vector<Stack> got;
+  solver.solve(q, count, &got);
+  return show(got);
+}
+
+// Tolerances up to as wide as the inventory, lengths of 1 to 12 digits (so
+// far apart, and partly within the table), many alternatives: the walk
+// goes from one sum that the blocks make up to the next, however far, and
+// stepping through each sum between would not end.
+TEST(SolverTest, WideTolerancesAsEveryLineSet) {
+  std::mt19937_64 rng(16);
+  for (int round = 0; round < 1500; ++round) {
+    const int lines = 1 + rng() % 12;
+    const int places = rng() % 4;
+    std::vector<std::int64_t> lengths;
+    for (int i = 0; i < lines; ++i)
+      lengths.push_back(i > 0 && rng() % 4 == 0 ? lengths[rng() % i]
+                                                : 1 + static_cast<std::int64_t>(rng() % pow10(1 + rng() % 12)));
+    const std::int64_t wear = rng() % 5 == 0 ? lengths[rng() % lines] : 0;
+    const int n = 1 + rng() % 6;
+    const int count = 1 + rng() % 20;
+    Query q;
+    q.places = places + static_cast<int>(rng() % 2);
+    const std::int64_t f = pow10(q.places - places);
+    std::int64_t all = 2 * wear;
+    for (std::int64_t x : lengths) all += x;
+    q.size = 1 + static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(all * f));
+    q.tolerance = static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(2 * all * f / pow10(rng() % 8) + 1));
+    const std::string want = show(exhaustive(lengths, places, wear, n, q, count));
+    for (std::size_t budget : {std::size_t{0}, std::size_t{200}, std::size_t{1} << 20})
+      ASSERT_EQ(solve_all(lengths, places, wear, n, budget, q, count), want)
+          << "round " << round << " budget " << budget << " n " << n << " size " << q.size << " tolerance "
+          << q.tolerance;
+  }
+}
+
+// The two lengths 0.000000001 and 999999999 with a tolerance of 10^9 about
+// the size 1: every stack at once, however far the totals are apart.
+TEST(SolverTest, LengthsFarApart) {
+  const std::vector<std::int64_t> lengths = {1, 999999999000000000};
+  const Query q = {1000000000, kMaxUnits, 9};
+  EXPECT_EQ(solve_all(lengths, 9, 0, 5, std::size_t{96} << 20, q, 5),
+            "[1] total 1 dev -999999999\n"
+            "[999999999000000000] total 999999999000000000 dev 999999998000000000\n"
+            "[999999999000000000 1] total 999999999000000001 dev 999999998000000001\n");
+}
+
+// Two blocks of more than a thousand distinct lengths, whose sums of two
+// are not kept: the walk finds the next sum of two from the lengths.
+TEST(SolverTest, TwoBlocksOfManyLengths) {
+  std::mt19937_64 rng(5);
+  std::vector<std::int64_t> lengths;
+  for (int i = 0; i < 1010; ++i) lengths.push_back(1 + static_cast<std::int64_t>(rng() % 1000000000));
+  for (int round = 0; round < 3; ++round) {
+    const Query q = {static_cast<std::int64_t>(rng() % 2000000000), 3000000, 0};
+    const std::string want = show(exhaustive(lengths, 0, 0, 2, q, 40));
+    for (std::size_t budget : {std::size_t{0}, std::size_t{1} << 20})
+      EXPECT_EQ(solve_all(lengths, 0, 0, 2, budget, q, 40), want) << q.size;
   }
 }
 

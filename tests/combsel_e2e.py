@@ -4,7 +4,7 @@ import tempfile
 import termios
 import unittest
 
-from harness import WINDOWS, Pty, run
+from harness import WINDOWS, Pty, run, windows_forms
 
 COMBSEL = os.environ.get("COMBSEL", "../build/combsel/combsel")
 INVENTORIES = os.environ.get("INVENTORIES", "../inventories")
@@ -130,6 +130,23 @@ class Transcripts(unittest.TestCase):
         self.check(inch81, b"\n", head + PROMPT + trying(1) + found(b"0.1040", total=b"0.1040"))
         self.check(inch81, b"0.3502\n", head + PROMPT + trying(2)
                    + found(b"0.2500", b"0.1002", total=b"0.3502"))
+
+    def test_text_files_as_windows_writes_them(self):
+        # The 81-piece set saved with CR LF as UTF-8 with a byte order mark,
+        # UTF-16LE or UTF-16BE: the dialogue of the plain file, byte for
+        # byte (a size found, one refused, one with no stack).
+        with open(os.path.join(INVENTORIES, "INCH81.DAT"), "rb") as f:
+            inch81 = f.read()
+        head = report(81, b"26.5295", b"4.0000", b"0.0500")
+        answers = [(b"3.6742\n", head + PROMPT + trying(4)
+                    + found(b"3.0000", b"0.4500", b"0.1240", b"0.1002", total=b"3.6742")),
+                   (b"0.01\n", head + PROMPT + SMALLER),
+                   (b"8.2511\n", head + PROMPT + trying(5) + NONE)]
+        for answer, want in answers:
+            self.check(inch81, answer, want)
+            for form, inventory in windows_forms(inch81).items():
+                with self.subTest(form=form, answer=answer):
+                    self.check(inventory, answer, want)
 
     def test_every_sample_inventory_reads_whole(self):
         cases = [("INCH81.DAT", 81, b"26.5295", b"4.0000", b"0.0500"),

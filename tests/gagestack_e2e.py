@@ -11,7 +11,7 @@ import tempfile
 import time
 import unittest
 
-from harness import WINDOWS, Pty, as_read, command
+from harness import WINDOWS, Pty, as_read, command, windows_forms
 
 GAGESTACK = os.path.abspath(os.environ.get("GAGESTACK", "../build/gagestack/gagestack"))
 INVENTORIES = os.path.abspath(os.environ.get("INVENTORIES", "../inventories"))
@@ -19,14 +19,16 @@ INCH81 = os.path.join(INVENTORIES, "INCH81.DAT")
 INCH81W = os.path.join(INVENTORIES, "INCH81W.DAT")
 
 
-def gs(*args, stdin=b"", inventory=None):
+def gs(*args, stdin=b"", inventory=None, timeout=300):
     """Runs gagestack with `args` in a scratch folder (holding SPACEBLK.DAT
-    when `inventory` is given); returns (status, stdout, stderr) as text."""
+    when `inventory` is given); returns (status, stdout, stderr) as text.
+    A run longer than `timeout` seconds is ended and fails the test."""
     with tempfile.TemporaryDirectory() as tmp:
         if inventory is not None:
-            with open(os.path.join(tmp, "SPACEBLK.DAT"), "w") as f:
-                f.write(inventory)
-        proc = subprocess.run(command(GAGESTACK, *args), input=stdin, capture_output=True, cwd=tmp, timeout=300)
+            with open(os.path.join(tmp, "SPACEBLK.DAT"), "wb") as f:
+                f.write(inventory.encode("latin-1") if isinstance(inventory, str) else inventory)
+        proc = subprocess.run(command(GAGESTACK, *args), input=stdin, capture_output=True, cwd=tmp,
+                              timeout=timeout)
         return proc.returncode, as_read(proc.stdout).decode(), as_read(proc.stderr).decode()
 
 
@@ -56,17 +58,46 @@ class Answers(unittest.TestCase):
             "  3) [0.0500] + 3.0000 + 0.4500 + 0.1240 + 0.1001 + [0.0500] = 3.7741"
             "  (4 blocks and 2 wear blocks, deviation -0.0001)"])
 
-    def test_a_tolerance_beyond_every_total(self):
-        # A tolerance too large to count in units of the finest place still
-        # takes in every total, and is shown as given.
-        huge = "100000000000000000"
-        cases = [(["-f", INCH81, "-t", huge, "30"], None,
+    def test_a_tolerance_is_held_exactly_or_refused(self):
+        # A tolerance of up to 10^18 units of the finest place (of the
+        # inventory, the size and the tolerance) counts in full; a larger one
+        # is refused: once the inventory is read, or for a size with more
+        # places, as a bad size.
+        tens = "1e17\n" * 10
+        e17 = "100000000000000000"
+        cases = [(["-f", INCH81, "-t", "100000000000000", "30"], None,
                   (0, "30.0000\n  4.0000 = 4.0000  (1 block, deviation -26.0000)\n", "")),
-                 (["-w", "0.05", "-t", huge, "1"], "0.05\n0.05\n",
-                  (1, "1.00\n  no stack of at most 5 blocks within " + huge + ".00\n", ""))]
+                 (["-f", INCH81, "-t", "100000000000001", "30"], None,
+                  (2, "", "gagestack: %s: --tolerance 100000000000001 is more than 10^18 units of the lengths'"
+                          " finest decimal place\n" % INCH81)),
+                 (["-w", "0.05", "-t", "10000000000000000", "1"], "0.05\n0.05\n",
+                  (1, "1.00\n  no stack of at most 5 blocks within 10000000000000000.00\n", "")),
+                 (["-a", "3", "-t", "1000000000000000000", "1"], tens,
+                  (0, "1\n  1) %s = %s  (1 block, deviation +99999999999999999)\n"
+                      "  2) %s + %s = 200000000000000000  (2 blocks, deviation +199999999999999999)\n"
+                      "  3) %s + %s + %s = 300000000000000000  (3 blocks, deviation +299999999999999999)\n"
+                   % ((e17,) * 7), "")),
+                 (["-a", "3", "-t", "1000000000000000000", "0.5", "1"], tens,
+                  (2, "1\n  1) %s = %s  (1 block, deviation +99999999999999999)\n"
+                      "  2) %s + %s = 200000000000000000  (2 blocks, deviation +199999999999999999)\n"
+                      "  3) %s + %s + %s = 300000000000000000  (3 blocks, deviation +299999999999999999)\n"
+                   % ((e17,) * 7),
+                   "gagestack: bad size '0.5': the tolerance is more than 10^18 units of its last decimal place\n"))]
         for args, inventory, want in cases:
             with self.subTest(args=args):
                 self.assertEqual(gs(*args, inventory=inventory), want)
+
+    def test_lengths_far_apart_are_answered_at_once(self):
+        # Within a tolerance the search goes from one total that the blocks
+        # make up to the next, however far apart (a second, not a run that
+        # never ends, however slow the machine).
+        code, out, err = gs("-a", "3", "-t", "1000000000", "1", inventory="0.000000001\n999999999\n", timeout=60)
+        self.assertEqual((code, err), (0, ""))
+        self.assertEqual(out.splitlines(), [
+            "1.000000000",
+            "  1) 0.000000001 = 0.000000001  (1 block, deviation -0.999999999)",
+            "  2) 999999999.000000000 = 999999999.000000000  (1 block, deviation +999999998.000000000)",
+            "  3) 999999999.000000000 + 0.000000001 = 999999999.000000001  (2 blocks, deviation +999999998.000000001)"])
 
     def test_json_for_a_script(self):
         code, out, _ = gs("-f", INCH81W, "-w", "0.05", "--json", "3.7742", "26.6295")
@@ -106,6 +137,25 @@ class Answers(unittest.TestCase):
             self.assertEqual(term.wait(), 0)
         finally:
             term.close()
+
+    def test_text_files_as_windows_writes_them(self):
+        # The 81-piece set and the sizes saved with CR LF as UTF-8 with a
+        # byte order mark, UTF-16LE or UTF-16BE: the answers to the plain
+        # files', from the file, from standard input, and the inventory from
+        # standard input (-f -).
+        with open(INCH81, "rb") as f:
+            plain = f.read()
+        sizes = b"3.6742\n0.35\n8.2511\n10.9999\n"
+        want = gs("-f", INCH81, "-n", "10", "-a", "2", stdin=sizes)
+        self.assertEqual(want[0], 0)
+        self.assertEqual(len(want[1].splitlines()), 12)
+        operands = ["3.6742", "0.35", "8.2511", "10.9999"]
+        for form, inventory in windows_forms(plain).items():
+            with self.subTest(form=form):
+                self.assertEqual(gs("-n", "10", "-a", "2", inventory=inventory, stdin=windows_forms(sizes)[form]),
+                                 want)
+                self.assertEqual(gs("-n", "10", "-a", "2", *operands, inventory=inventory), want)
+                self.assertEqual(gs("-f", "-", "-n", "10", "-a", "2", *operands, stdin=inventory), want)
 
     def test_exact_arithmetic_with_more_places(self):
         # Totals are sums of the lengths as written, with nine places.

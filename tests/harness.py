@@ -81,6 +81,17 @@ for _name in ("addFailure", "addError", "addSubTest"):
     setattr(unittest.TestResult, _name, _with_unusual_runs(getattr(unittest.TestResult, _name)))
 
 
+def windows_forms(text):
+    """An ASCII text (bytes) as Windows may save it: with CR LF, as UTF-8
+    with a byte order mark (Notepad), and as UTF-16 little-endian (Notepad's
+    "Unicode", Windows PowerShell's > and Out-File) and big-endian, each
+    with its mark."""
+    crlf = text.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n").decode("ascii")
+    return {"UTF-8 with a mark": b"\xef\xbb\xbf" + crlf.encode("ascii"),
+            "UTF-16LE": b"\xff\xfe" + crlf.encode("utf-16-le"),
+            "UTF-16BE": b"\xfe\xff" + crlf.encode("utf-16-be")}
+
+
 def run(program, stdin=b"", inventory=None, env=None, cwd=None):
     """Runs `program` with `stdin` on a pipe (all written, then closed) and
     standard output and error redirected; returns (exit code, output bytes).  Under
