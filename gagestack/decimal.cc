@@ -58,6 +58,10 @@ ParsedDecimal parse_decimal(std::string_view text, bool exponent) {
     }
   }
   r.used = p;
+  {
+    const long written = static_cast<long>(frac_end - frac_begin) - exp;
+    r.written_places = written < 0 ? 0 : written > 1000 ? 1000 : static_cast<int>(written);
+  }
 
   // The significant digits, without leading zeros, and the places they have.
   std::string digits;

@@ -34,6 +34,9 @@ struct ParsedDecimal {
   Decimal value;
   DecimalError error = DecimalError::kNone;
   std::size_t used = 0;  // characters of the text that make up the number
+  // The places as written, trailing zeros counted ("0.5000": 4; "1.50e-1":
+  // 3), at least 0: a height on a sine bar is rounded to them.
+  int written_places = 0;
 };
 
 // Reads a number from the start of `text`: an optional '+', digits with an

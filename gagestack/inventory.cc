@@ -89,7 +89,7 @@ bool InventoryReader::end_line() {
   if (p.value.units == 0) return fail({"length '", shown(s.substr(0, p.used)), "' is not positive"});
   if (static_cast<int>(blocks_.size()) == kMaxInventory)
     return fail({"more than ", std::to_string(kMaxInventory), " blocks"});
-  blocks_.push_back({p.value, line_});
+  blocks_.push_back({p.value, line_, p.written_places});
   return next(true);
 }
 

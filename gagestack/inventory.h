@@ -20,6 +20,7 @@ constexpr int kMaxInventory = 10000;  // block lines one inventory may hold
 struct Block {
   Decimal length;
   std::int64_t line;  // 1-based line of the file
+  int written_places = 0;  // the places as written, trailing zeros counted
 };
 
 // The one reader of an inventory, fed the file's bytes in pieces of any

@@ -36,6 +36,8 @@ const char kUsage[] =
     "  -w, --wear=L             a wear block of length L at each end of every stack\n"
     "      --json               one JSON object a line, one line for each size\n"
     "      --csv                a header row, then one row for each stack\n"
+    "      --sine=L --together  angles for a sine bar L long; stacks made together\n"
+    "      --temperature=T      also each total at T degrees C (--expansion=A, 11.5)\n"
     "  -h, --help               this help, then exit\n"
     "  -V, --version            the version, then exit\n"
     "\n"
@@ -69,7 +71,12 @@ int run_command(int argc, char** argv) {
       {"tolerance", required_argument, nullptr, kTolerance},
       {"wear", required_argument, nullptr, kWear},       {"json", no_argument, nullptr, kJson},
       {"csv", no_argument, nullptr, kCsv},               {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, 'V'},            {nullptr, 0, nullptr, 0}};
+      {"version", no_argument, nullptr, 'V'},
+      // Setups.
+      {"sine", required_argument, nullptr, kSine},       {"together", no_argument, nullptr, kTogether},
+      {"temperature", required_argument, nullptr, kTemperature},
+      {"expansion", required_argument, nullptr, kExpansion},
+      {nullptr, 0, nullptr, 0}};
   opterr = 0;
   int opt;
   std::string error;
@@ -84,7 +91,7 @@ int run_command(int argc, char** argv) {
         // given to an option that takes none (--json=1) is '?' from glibc
         // and ':' from the BSD getopt of MinGW.
         const std::string_view given = argv[optind - 1];
-        if (optopt == kJson || optopt == kCsv || optopt == 'h' || optopt == 'V')
+        if (optopt == kJson || optopt == kCsv || optopt == 'h' || optopt == 'V' || optopt == kTogether)
           return usage_error("option '" + std::string(given.substr(0, given.find('='))) + "' takes no value");
         if (opt == ':') return usage_error("option '" + std::string(given) + "' needs a value");
         if (optopt == 0) return usage_error("unknown option '" + std::string(given) + "'");
@@ -96,6 +103,7 @@ int run_command(int argc, char** argv) {
   }
   if (!check_options(o, &error)) return usage_error(error);
   const std::vector<std::string> operands(argv + optind, argv + argc);
+  if (!check_operands(o, operands, &error)) return usage_error(error);
   const bool inventory_from_input = o.file == "-";
   if (inventory_from_input && operands.empty())
     return usage_error("with the inventory on standard input (-f -), the sizes are given as arguments");

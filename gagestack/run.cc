@@ -1,7 +1,9 @@
 #include "gagestack/run.h"
 
 #include "gagestack/prepared.h"
+#include "gagestack/sine.h"
 #include "gagestack/sizes.h"
+#include "gagestack/together.h"
 
 namespace gagestack {
 
@@ -13,6 +15,9 @@ int run(const Options& options, std::vector<Block> blocks, const std::string& na
     out->message(error);
     return 2;
   }
+  // Setups: groups made together (of sizes or angles), angles.
+  if (options.together) return answer_groups(options, inventory, operands, lines, out);
+  if (options.sine_given) return answer_angles(options, inventory, operands, lines, out);
   return answer_sizes(options, inventory, operands, lines, out);
 }
 
