@@ -2,7 +2,8 @@
 # Times whole runs of gagestack (start-up, inventory, table, answers,
 # output) with hyperfine and measures each run's peak memory with
 # /usr/bin/time: the 81-piece set with every size at once, 500-block
-# inventories, and inventories with more decimals to show how time grows.
+# inventories, and inventories with more decimals to show how time grows;
+# angles on a sine bar and groups of sizes made together.
 #
 #   bench/gagestack_runs.sh        RUNS=n sets hyperfine's runs (default 20)
 set -euo pipefail
@@ -50,6 +51,23 @@ sizes("sizes20.txt", 7, 4, 20)
 sizes("odd5.txt", 8, 4, 5, odd=True)
 sizes("sizes20_6.txt", 9, 6, 20)
 sizes("sizes20_9.txt", 10, 9, 20)
+# Setups: 1,000 angles from 0.01 to 60 degrees.
+put("angles.txt", "".join("%.4f\n" % (0.01 + i * 59.99 / 999) for i in range(1000)))
+PY
+# Setups: groups of the sizes the set makes alone with at most five blocks
+# (random pairs, pairs of equal sizes, random groups of three).
+"$bin" -f "$work/inch81.dat" -n 5 --csv < "$work/all.txt" | awk -F, 'NR > 1 && $3 > 0 {print $1}' > "$work/five.txt"
+python3 - "$work" <<'PY'
+import os, random, sys
+work = sys.argv[1]
+five = open(os.path.join(work, "five.txt")).read().split()
+rng = random.Random(18)
+def put(name, groups):
+    with open(os.path.join(work, name), "w") as f:
+        f.write("".join(" ".join(g) + "\n" for g in groups))
+put("pairs.txt", [[rng.choice(five), rng.choice(five)] for _ in range(1000)])
+put("equal.txt", [[s, s] for s in (rng.choice(five) for _ in range(1000))])
+put("threes.txt", [[rng.choice(five) for _ in range(3)] for _ in range(100)])
 PY
 
 echo "| run | mean ± σ (ms) | min | max | peak memory (MB) |"
@@ -75,3 +93,7 @@ row "5000 random blocks, -n 10, 20 sizes" sizes20.txt -f random5000.dat -n 10
 row "500 random blocks, 6 decimals, -n 10, 20 sizes" sizes20_6.txt -f random500_6.dat -n 10
 row "500 random blocks, 9 decimals, -n 5, 20 sizes" sizes20_9.txt -f random500_9.dat -n 5
 row "500 random blocks, 9 decimals, -n 10, 20 sizes" sizes20_9.txt -f random500_9.dat -n 10
+row "81-piece set, -n 10, --sine=5, 1,000 angles 0.01 to 60 degrees" angles.txt -f inch81.dat -n 10 --sine=5
+row "81-piece set, -n 10, --together, 1,000 random pairs" pairs.txt -f inch81.dat -n 10 --together
+row "81-piece set, -n 10, --together, 1,000 pairs of equal sizes" equal.txt -f inch81.dat -n 10 --together
+row "81-piece set, -n 10, --together, 100 random groups of three" threes.txt -f inch81.dat -n 10 --together
