@@ -56,7 +56,8 @@ put("angles.txt", "".join("%.4f\n" % (0.01 + i * 59.99 / 999) for i in range(100
 PY
 # Setups: groups of the sizes the set makes alone with at most five blocks
 # (random pairs, pairs of equal sizes, random groups of three).
-"$bin" -f "$work/inch81.dat" -n 5 --csv < "$work/all.txt" | awk -F, 'NR > 1 && $3 > 0 {print $1}' > "$work/five.txt"
+{ "$bin" -f "$work/inch81.dat" -n 5 --csv < "$work/all.txt" || true; } | awk -F, 'NR > 1 && $3 > 0 {print $1}' \
+  > "$work/five.txt"
 python3 - "$work" <<'PY'
 import os, random, sys
 work = sys.argv[1]

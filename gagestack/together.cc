@@ -206,9 +206,7 @@ bool TogetherWalk::make_rest(int position) {
   const int least = position == count - 1 ? most : t.fewest;
   for (int blocks = least; blocks <= most; ++blocks) {
     counts_[target] = blocks;
-    prefix_.assign(counts_.begin(), counts_.begin() + position + 1);
-    const auto it = possible_.lower_bound(prefix_);
-    if (it == possible_.end() || !std::equal(prefix_.begin(), prefix_.end(), it->begin())) continue;
+    if (!prefix_possible(position + 1)) continue;
     blocks_through_ = through + blocks;
     position_ = position;
     path_sum_ = 0;
@@ -274,19 +272,48 @@ bool TogetherWalk::rest_possible(int target, int blocks, int from) {
   return false;
 }
 
-void TogetherWalk::share_blocks(int target, int blocks) {
+bool TogetherWalk::prefix_possible(int length) {
+  // A check starts from the blocks the group may take, in an order of its
+  // own: what the walk in the sizes' order holds is kept and put back.
+  const std::vector<int> counts = counts_, left = left_;
+  const std::vector<Stack> chosen = chosen_;
+  const int position = position_, through = blocks_through_;
+  const std::int64_t sum = path_sum_;
+  std::vector<int> shares(counts_.begin(), counts_.begin() + length);
+  const bool possible = share_blocks(&shares);
+  counts_ = counts;
+  left_ = left;
+  chosen_ = chosen;
+  set_order(false, 0);
+  position_ = position;
+  blocks_through_ = through;
+  path_sum_ = sum;
+  return possible;
+}
+
+bool TogetherWalk::share_blocks(std::vector<int>* shares) {
   const int count = static_cast<int>(targets_.size());
-  if (target == count - 1) {
-    if (blocks < targets_[target].fewest || blocks > solver_.most_blocks()) return;
-    counts_[target] = blocks;
-    if (possible_counts()) possible_.insert(counts_);
-    return;
+  const int target = static_cast<int>(shares->size());
+  int blocks = blocks_in_all_;
+  for (int c : *shares) blocks -= c;
+  if (target == count) {
+    if (blocks != 0) return false;
+    const auto known = shares_known_.find(*shares);
+    if (known != shares_known_.end()) return known->second;
+    counts_ = *shares;
+    const bool possible = possible_counts();
+    shares_known_.emplace(*shares, possible);
+    return possible;
   }
+  const int least = target == count - 1 ? blocks : targets_[target].fewest;
   const int most = std::min(solver_.most_blocks(), blocks - fewest_after_[target + 1]);
-  for (int c = targets_[target].fewest; c <= most; ++c) {
-    counts_[target] = c;
-    share_blocks(target + 1, blocks - c);
+  for (int c = std::max(least, targets_[target].fewest); c <= most; ++c) {
+    shares->push_back(c);
+    const bool possible = share_blocks(shares);
+    shares->pop_back();
+    if (possible) return true;
   }
+  return false;
 }
 
 void TogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* out) {
@@ -322,12 +349,10 @@ void TogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* 
   // the order of the sizes, each as few first: the order of the groups.
   found_ = false;
   for (int in_all = fewest_after_[0]; in_all <= count * solver_.most_blocks() && !found_; ++in_all) {
-    // First which ways of sharing this many blocks among the stacks can be
-    // had at all, each told quickly with the fewest ways first; then the
-    // best group in the sizes' order, among those ways only.
-    possible_.clear();
-    share_blocks(0, in_all);
-    if (possible_.empty()) continue;
+    // The best group in the sizes' order, each count of a stack tried only
+    // when some way of sharing this many blocks that begins with the counts
+    // chosen can be had at all: told quickly, with the fewest ways first.
+    shares_known_.clear();
     blocks_in_all_ = in_all;
     blocks_through_ = 0;
     deviation_chosen_ = 0;

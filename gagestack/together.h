@@ -7,7 +7,7 @@
 #define GAGESTACK_TOGETHER_H_
 
 #include <cstdint>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -76,9 +76,11 @@ class TogetherWalk {
   // the fewest ways first; and the blocks and least sums after each
   // position.
   void set_order(bool fail_first, int from);
-  // Each way of sharing `blocks` among the stacks of the targets from
-  // `target` on (counts_ before it set) that can be had, into possible_.
-  void share_blocks(int target, int blocks);
+  // Whether some way of sharing blocks_in_all_ among the stacks that
+  // begins with `shares` can be had; and with the first `length` of
+  // counts_, the walk in the sizes' order left as it was.
+  bool share_blocks(std::vector<int>* shares);
+  bool prefix_possible(int length);
   // Whether a group with counts_ can be had at all: searched with the
   // targets of the fewest ways first.
   bool possible_counts();
@@ -106,10 +108,9 @@ class TogetherWalk {
   std::vector<std::int64_t> rest_least_sum_;
   int blocks_in_all_ = 0;    // the total of blocks being searched
   int blocks_through_ = 0;   // of them, in the stacks up to position_'s
-  // The ways of sharing blocks_in_all_ among the stacks that can be had,
-  // and a beginning of one.
-  std::set<std::vector<int>> possible_;
-  std::vector<int> prefix_;
+  // The ways of sharing blocks_in_all_ among the stacks told so far, and
+  // whether each can be had.
+  std::map<std::vector<int>, bool> shares_known_;
   bool probing_ = false;   // only whether one stack exists: stop at it
   bool checking_ = false;  // only whether the counts can be had: stop at a group
 
