@@ -5,7 +5,8 @@
 # inventories, and inventories with more decimals to show how time grows;
 # angles on a sine bar and groups of sizes made together.
 #
-#   bench/gagestack_runs.sh        RUNS=n sets hyperfine's runs (default 20)
+#   bench/gagestack_runs.sh        RUNS=n sets hyperfine's runs (default 20),
+#                                  ROWS=text runs only the rows whose label has it
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v hyperfine >/dev/null || { echo "needs hyperfine (apt-get install hyperfine)"; exit 1; }
@@ -68,7 +69,14 @@ def put(name, groups):
         f.write("".join(" ".join(g) + "\n" for g in groups))
 put("pairs.txt", [[rng.choice(five), rng.choice(five)] for _ in range(1000)])
 put("equal.txt", [[s, s] for s in (rng.choice(five) for _ in range(1000))])
-put("threes.txt", [[rng.choice(five) for _ in range(3)] for _ in range(100)])
+# Groups of three that add up to at most 15 inches: the 30 longest blocks
+# of the set add up to 20.5, and groups near that take long (see README).
+threes = []
+while len(threes) < 100:
+    g = [rng.choice(five) for _ in range(3)]
+    if sum(float(x) for x in g) <= 15:
+        threes.append(g)
+put("threes.txt", threes)
 PY
 
 echo "| run | mean ± σ (ms) | min | max | peak memory (MB) |"
@@ -76,6 +84,7 @@ echo "|:---|---:|---:|---:|---:|"
 row() {  # label, then the command's arguments; standard input from the last
   local label=$1 input=$2
   shift 2
+  [[ "$label" == *"${ROWS:-}"* ]] || return 0
   local cmd="$bin $* < $work/$input > /dev/null"
   (cd "$work" && hyperfine -N -u millisecond --warmup 2 --runs "${RUNS:-20}" -i --export-markdown "$work/row.md" \
     "sh -c '$cmd'" >/dev/null 2>&1) || true
@@ -97,4 +106,4 @@ row "500 random blocks, 9 decimals, -n 10, 20 sizes" sizes20_9.txt -f random500_
 row "81-piece set, -n 10, --sine=5, 1,000 angles 0.01 to 60 degrees" angles.txt -f inch81.dat -n 10 --sine=5
 row "81-piece set, -n 10, --together, 1,000 random pairs" pairs.txt -f inch81.dat -n 10 --together
 row "81-piece set, -n 10, --together, 1,000 pairs of equal sizes" equal.txt -f inch81.dat -n 10 --together
-row "81-piece set, -n 10, --together, 100 random groups of three" threes.txt -f inch81.dat -n 10 --together
+row "81-piece set, -n 10, --together, 100 random groups of three (sum at most 15)" threes.txt -f inch81.dat -n 10 --together
