@@ -328,6 +328,12 @@ class Setups(unittest.TestCase):
                          (1, "group,size,count,blocks,total,deviation\n1,0.1001,0,,,\n1,0.1001,0,,,\n", ""))
         self.assertEqual(gs("-f", INCH81, "--together", "0.1001", "0.1001")[1],
                          "0.1001 0.1001\n  cannot be made together with at most 5 blocks a stack\n")
+        # With a tolerance: the sum of |deviation| decides before the order
+        # of the stacks, and the longer block then comes first.
+        self.assertEqual(gs("-f", INCH81, "--together", "-t", "0.0001", "0.1001", "0.1001")[:2], (0, (
+            "0.1001 0.1001\n  0.1002 = 0.1002  (1 block, deviation +0.0001)\n  0.1001 = 0.1001  (1 block)\n")))
+        self.assertEqual(gs("-f", INCH81, "--together", "-t", "0.0001", "0.05", "0.05")[:2], (1, (
+            "0.0500 0.0500\n  cannot be made together with at most 5 blocks a stack within 0.0001\n")))
         # Each stack between its own wear blocks: two for each.
         wear = "0.05\n" * 4 + "1\n0.25\n0.3\n0.95\n"
         self.assertEqual(gs("-w", "0.05", "--together", "--csv", "1.35", "1.35", inventory=wear), (0, (
@@ -360,6 +366,19 @@ class Setups(unittest.TestCase):
             "0.0999,0,0,,,,\n"))
         self.assertEqual(gs("--temperature=21", "--together", "1", "1", inventory="1\n1\n")[1],
                          "1 1\n  1 = 1  (1 block, 1.00 at 21 C)\n  1 = 1  (1 block, 1.00 at 21 C)\n")
+
+    @unittest.skipIf(WINDOWS, "a signal from the Unix side is not a Ctrl+C on the Windows console")
+    def test_interrupt_ends_a_long_search_at_once(self):
+        # Three sizes that need nearly all the long blocks of the set: a
+        # search of minutes, which Ctrl+C (SIGINT) ends at once.
+        with tempfile.TemporaryDirectory() as tmp:
+            proc = subprocess.Popen([GAGESTACK, "-f", INCH81, "-n", "10", "--together", "6.0125", "6.9668", "7.2544"],
+                                    stdout=subprocess.PIPE, cwd=tmp)
+            time.sleep(1)
+            self.assertIsNone(proc.poll())
+            proc.send_signal(signal.SIGINT)
+            self.assertEqual(proc.wait(timeout=5), -signal.SIGINT)
+            proc.stdout.close()
 
     def test_usage(self):
         cases = [(["--together", "-a", "1", "1"], "--alternatives cannot be given with --together"),
