@@ -114,8 +114,8 @@ bool TogetherWalk::make_stack(int from, int blocks, std::int64_t low, std::int64
   if (!probing_)
     for (std::size_t p = position_ + 1; p < order_.size(); ++p) {
       const int t = order_[p];
-      const int most = checking_ ? counts_[t]
-                                 : std::min(solver_.most_blocks(), rest - (rest_fewest_[position_] - targets_[t].fewest));
+      const int others = rest_fewest_[position_] - targets_[t].fewest;  // the fewest the others take
+      const int most = checking_ ? counts_[t] : std::min(solver_.most_blocks(), rest - others);
       if (longest_left(0, most) < targets_[t].least_sum) return false;
     }
   // The first length not above the most the rest may be.
