@@ -3,11 +3,12 @@
 # output) with hyperfine and measures each run's peak memory with
 # /usr/bin/time: the 81-piece set with every size at once, 500-block
 # inventories, inventories with more decimals to show how time grows, and
-# wide tolerances; then what a set makes (--coverage, --list, --without,
-# --suggest).  A row's hyperfine runs are RUNS, or its own runs=n for the
-# slow ones.
+# wide tolerances; angles on a sine bar and groups of sizes made together;
+# then what a set makes (--coverage, --list, --without, --suggest).  A
+# row's hyperfine runs are RUNS, or its own runs=n for the slow ones.
 #
-#   bench/gagestack_runs.sh        RUNS=n sets hyperfine's runs (default 20)
+#   bench/gagestack_runs.sh        RUNS=n sets hyperfine's runs (default 20),
+#                                  ROWS=text runs only the rows whose label has it
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v hyperfine >/dev/null || { echo "needs hyperfine (apt-get install hyperfine)"; exit 1; }
@@ -58,6 +59,31 @@ sizes("sizes20_9.txt", 10, 9, 20)
 # 200 lengths one could buy, 0.05 to 4 with 4 decimals.
 rng = random.Random(86)
 put("catalogue200.dat", "".join("%d.%04d\n" % divmod(rng.randint(500, 40000), 10000) for _ in range(200)))
+# Setups: 1,000 angles from 0.01 to 60 degrees.
+put("angles.txt", "".join("%.4f\n" % (0.01 + i * 59.99 / 999) for i in range(1000)))
+PY
+# Setups: groups of the sizes the set makes alone with at most five blocks
+# (random pairs, pairs of equal sizes, random groups of three).
+{ "$bin" -f "$work/inch81.dat" -n 5 --csv < "$work/all.txt" || true; } | awk -F, 'NR > 1 && $3 > 0 {print $1}' \
+  > "$work/five.txt"
+python3 - "$work" <<'PY'
+import os, random, sys
+work = sys.argv[1]
+five = open(os.path.join(work, "five.txt")).read().split()
+rng = random.Random(18)
+def put(name, groups):
+    with open(os.path.join(work, name), "w") as f:
+        f.write("".join(" ".join(g) + "\n" for g in groups))
+put("pairs.txt", [[rng.choice(five), rng.choice(five)] for _ in range(1000)])
+put("equal.txt", [[s, s] for s in (rng.choice(five) for _ in range(1000))])
+# Groups of three that add up to at most 15 inches: the 30 longest blocks
+# of the set add up to 20.5, and groups near that take long (see README).
+threes = []
+while len(threes) < 100:
+    g = [rng.choice(five) for _ in range(3)]
+    if sum(float(x) for x in g) <= 15:
+        threes.append(g)
+put("threes.txt", threes)
 PY
 
 echo "| run | mean ± σ (ms) | min | max | peak memory (MB) |"
@@ -65,6 +91,7 @@ echo "|:---|---:|---:|---:|---:|"
 row() {  # label, then the command's arguments; standard input from the last
   local label=$1 input=$2
   shift 2
+  [[ "$label" == *"${ROWS:-}"* ]] || return 0
   local cmd="$bin $* < $work/$input > /dev/null"
   (cd "$work" && hyperfine -N -u millisecond --warmup 2 --runs "${runs:-${RUNS:-20}}" -i --export-markdown "$work/row.md" \
     "sh -c '$cmd'" >/dev/null 2>&1) || true
@@ -98,3 +125,7 @@ row "500 random blocks (4 decimals), -n 5 --suggest=3, 200 catalogue lengths" on
 row "500 random blocks, 6 decimals, --coverage -n 5 (refused: beyond the table)" one.txt -f random500_6.dat --coverage -n 5
 runs=3 row "500 random blocks, 6 decimals, --coverage -n 5 --range=0.05:67 (a full table)" one.txt -f random500_6.dat --coverage -n 5 --range=0.05:67
 runs=3 row "the same with --without one block (two full tables)" one.txt -f random500_6.dat --coverage -n 5 --range=0.05:67 --without 16.698238
+row "81-piece set, -n 10, --sine=5, 1,000 angles 0.01 to 60 degrees" angles.txt -f inch81.dat -n 10 --sine=5
+row "81-piece set, -n 10, --together, 1,000 random pairs" pairs.txt -f inch81.dat -n 10 --together
+row "81-piece set, -n 10, --together, 1,000 pairs of equal sizes" equal.txt -f inch81.dat -n 10 --together
+row "81-piece set, -n 10, --together, 100 random groups of three (sum at most 15)" threes.txt -f inch81.dat -n 10 --together

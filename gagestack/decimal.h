@@ -35,7 +35,8 @@ struct ParsedDecimal {
   DecimalError error = DecimalError::kNone;
   std::size_t used = 0;  // characters of the text that make up the number
   // The decimal places as written, trailing zeros and the exponent counted
-  // ("0.1000": 4, "1.5e-1": 2, "25": 0), for a step as fine as the text.
+  // ("0.1000": 4, "1.5e-1": 2, "25": 0, at least 0): the step of a coverage
+  // grid and the place a height on a sine bar is rounded to.
   int written_places = 0;
 };
 

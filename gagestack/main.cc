@@ -38,6 +38,8 @@ const char kUsage[] =
     "      --csv                a header row, then one row for each stack\n"
     "      --coverage [--list] [--range=FROM:TO]  what the set makes, by -n\n"
     "      --without=L, --suggest=K --catalogue=FILE  see gagestack(1)\n"
+    "      --sine=L --together  angles for a sine bar L long; stacks made together\n"
+    "      --temperature=T      also each total at T degrees C (--expansion=A, 11.5)\n"
     "  -h, --help               this help, then exit\n"
     "  -V, --version            the version, then exit\n"
     "\n"
@@ -75,6 +77,10 @@ int run_command(int argc, char** argv) {
       {"coverage", no_argument, nullptr, kCoverage},     {"list", no_argument, nullptr, kList},
       {"range", required_argument, nullptr, kRange},     {"without", required_argument, nullptr, kWithout},
       {"suggest", required_argument, nullptr, kSuggest}, {"catalogue", required_argument, nullptr, kCatalogue},
+      // Setups.
+      {"sine", required_argument, nullptr, kSine},       {"together", no_argument, nullptr, kTogether},
+      {"temperature", required_argument, nullptr, kTemperature},
+      {"expansion", required_argument, nullptr, kExpansion},
       {nullptr, 0, nullptr, 0}};
   opterr = 0;
   int opt;
@@ -91,7 +97,7 @@ int run_command(int argc, char** argv) {
         // and ':' from the BSD getopt of MinGW.
         const std::string_view given = argv[optind - 1];
         if (optopt == kJson || optopt == kCsv || optopt == 'h' || optopt == 'V' || optopt == kCoverage ||
-            optopt == kList)
+            optopt == kList || optopt == kTogether)
           return usage_error("option '" + std::string(given.substr(0, given.find('='))) + "' takes no value");
         if (opt == ':') return usage_error("option '" + std::string(given) + "' needs a value");
         if (optopt == 0) return usage_error("unknown option '" + std::string(given) + "'");
@@ -104,6 +110,7 @@ int run_command(int argc, char** argv) {
   if (!check_options(o, &error)) return usage_error(error);
   const std::vector<std::string> operands(argv + optind, argv + argc);
   if (o.coverage && !operands.empty()) return usage_error("--coverage and --suggest take no sizes");
+  if (!check_operands(o, operands, &error)) return usage_error(error);
   const bool inventory_from_input = o.file == "-";
   if (inventory_from_input && operands.empty() && !o.coverage)
     return usage_error("with the inventory on standard input (-f -), the sizes are given as arguments");

@@ -39,6 +39,18 @@ struct Options {
   std::vector<Decimal> without;  // --without: a block of each length taken out
   int suggest = 0;        // --suggest=K: the blocks to add, 0 for none
   std::string catalogue;  // --catalogue=FILE: the lengths one could add
+  bool alternatives_given = false;  // -a given at all: not with --together
+
+  // Setups: a sine bar, stacks made together, the length at a temperature.
+  bool sine_given = false;
+  Decimal sine;               // the distance between the rollers
+  int sine_places = 0;        // its places as written, trailing zeros counted
+  int tolerance_places = 0;   // the tolerance's, as written
+  bool together = false;
+  bool temperature_given = false;
+  Decimal temperature;        // degrees Celsius, units may be negative
+  bool expansion_given = false;
+  Decimal expansion{115, 1};  // 10^-6 per kelvin; steel
 };
 
 // The options that take a value, by the letter or number the command line
@@ -57,10 +69,18 @@ enum OptionKey : int {
   kWithout,
   kSuggest,
   kCatalogue,
+  // Setups.
+  kSine = 320,
+  kTogether,
+  kTemperature,
+  kExpansion,
 };
 
 // The most blocks --suggest adds.
 constexpr int kMostSuggested = 10;
+
+// The most sizes (or angles) in a group made together.
+constexpr int kMostTogether = 10;
 
 // Sets the option `key` from `value` (nullptr for an option without a
 // value).  False with `error` set to the message for the user
@@ -69,6 +89,10 @@ bool set_option(Options* options, int key, const char* value, std::string* error
 
 // Checks the options together; false with `error` set.
 bool check_options(const Options& options, std::string* error);
+
+// Checks the operands for the options (a group of at most kMostTogether
+// with --together); false with `error` set, a usage error.
+bool check_operands(const Options& options, const std::vector<std::string>& operands, std::string* error);
 
 // Reads a whole argument as a decimal number; nullptr, or what is wrong
 // with it in a few words.

@@ -24,6 +24,21 @@ struct Layout {
   bool wear = false;
   Decimal wear_length;       // each wear block
   Decimal tolerance;
+
+  // Setups.
+  bool sine = false;          // angles on a sine bar of length sine_length
+  Decimal sine_length;
+  bool together = false;      // groups made together
+  bool temperature = false;   // each stack's length at this temperature
+  Decimal temperature_c;
+  Decimal expansion;
+};
+
+// Setups: what the answer to an angle adds to that of its height.
+struct AngleAnswer {
+  std::string given;        // the angle as given
+  long double seconds = 0;  // the angle in seconds of arc
+  std::int64_t bar = 0;     // the sine bar in units of the query's places
 };
 
 // Where a run's answers and messages go: standard output and standard
@@ -92,6 +107,15 @@ class Writer {
   void flush();
   // A message, after the answers before it.
   void message(std::string_view text);
+
+  // Setups.  An angle: its height and the stacks for it.
+  void write_angle(const AngleAnswer& angle, const Decimal& height, const Query& query,
+                   const std::vector<Stack>& stacks);
+  // A group made together: the sizes with their queries (of the same
+  // places), the angles when they are angles, and one stack for each
+  // size, or none when the group cannot be made.
+  void write_group(const std::vector<Decimal>& sizes, const std::vector<Query>& queries,
+                   const std::vector<AngleAnswer>* angles, const std::vector<Stack>& stacks);
   // What is written and not yet flushed.
   const std::string& pending() const { return buf_; }
 
@@ -112,6 +136,32 @@ class Writer {
   void coverage_csv(const CoverageRecord& r);
   // Sizes, exactly, with `separator` between.
   void exact_sizes(const std::vector<std::int64_t>& sizes, int places, const char* separator);
+  // A stack's line of text, numbered from 1 when `number` is not 0; its
+  // JSON fields; its CSV fields from the count on; those of no stack.
+  void stack_text(const Stack& s, const Query& query, std::size_t number);
+  void stack_json(const Stack& s, const Query& query);
+  void stack_csv(const Stack& s, const Query& query);
+  void no_stack_csv();
+  // " within T" when there is a tolerance, in the places `p`.
+  void within(const Query& query, int p);
+
+  // Setups: the header, when the run has one of its own; what an angle and
+  // a temperature add to a stack; the angle of the record being written,
+  // if any; a group's records.
+  bool setups_header();
+  void setups_text(const Stack& s, const Query& query);
+  void setups_json(const Stack& s, const Query& query);
+  void setups_csv(const Stack& s, const Query& query);
+  void angle_json_head(const AngleAnswer& angle);
+  void angle_csv_lead(const AngleAnswer& angle);
+  void group_text(const std::vector<Decimal>& sizes, const std::vector<Query>& queries,
+                  const std::vector<AngleAnswer>* angles, const std::vector<Stack>& stacks);
+  void group_json(const std::vector<Decimal>& sizes, const std::vector<Query>& queries,
+                  const std::vector<AngleAnswer>* angles, const std::vector<Stack>& stacks);
+  void group_csv(const std::vector<Decimal>& sizes, const std::vector<Query>& queries,
+                 const std::vector<AngleAnswer>* angles, const std::vector<Stack>& stacks);
+  const AngleAnswer* angle_ = nullptr;
+  int group_number_ = 0;
 
   Layout layout_;
   Output* out_;

@@ -2,7 +2,9 @@
 
 #include "gagestack/coverage.h"
 #include "gagestack/prepared.h"
+#include "gagestack/sine.h"
 #include "gagestack/sizes.h"
+#include "gagestack/together.h"
 
 namespace gagestack {
 
@@ -22,6 +24,9 @@ int run(const Options& options, std::vector<Block> blocks, const std::string& na
     }
     return answer_coverage(options, inventory, catalogue, out);
   }
+  // Setups: groups made together (of sizes or angles), angles.
+  if (options.together) return answer_groups(options, inventory, operands, lines, out);
+  if (options.sine_given) return answer_angles(options, inventory, operands, lines, out);
   return answer_sizes(options, inventory, operands, lines, out);
 }
 

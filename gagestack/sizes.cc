@@ -45,6 +45,13 @@ Layout layout_for(const Options& options, const PreparedInventory& inventory) {
   layout.wear = options.wear_given;
   layout.wear_length = options.wear;
   layout.tolerance = options.tolerance;
+  // Setups.
+  layout.sine = options.sine_given;
+  layout.sine_length = options.sine;
+  layout.together = options.together;
+  layout.temperature = options.temperature_given;
+  layout.temperature_c = options.temperature;
+  layout.expansion = options.expansion;
   return layout;
 }
 

@@ -73,6 +73,20 @@ class Solver {
   std::int64_t table_range() const { return range_; }
   std::int64_t gcd() const { return g_; }
 
+  // For walks of their own over the one table, which leave it as it is
+  // (stacks made together): the distinct lengths in units of gcd(),
+  // longest first; whether `blocks` blocks of the lengths `from` on may
+  // make up `sum` (exact within the table, bounds beyond it, each length
+  // taken at most most_blocks() times); the sums of the longest and the
+  // shortest blocks.
+  int distinct_lengths() const { return m_; }
+  std::int64_t length(int i) const { return v_[i]; }
+  int most_blocks() const { return n_; }
+  bool may_make(int from, int blocks, std::int64_t sum) const { return viable(from, blocks, sum); }
+  // -1 when the lengths `from` on hold fewer than `blocks` blocks.
+  std::int64_t longest_sum(int from, int blocks) const { return max_sum(from, blocks); }
+  std::int64_t shortest_sum(int blocks) const { return mins_[blocks]; }
+
  private:
   void build(std::int64_t range);
   int first_within(std::int64_t r) const;  // the first length of at most r

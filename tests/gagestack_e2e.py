@@ -325,6 +325,132 @@ class Errors(unittest.TestCase):
             proc.stdout.close()
 
 
+class Setups(unittest.TestCase):
+    """Angles on a sine bar, stacks made together, lengths at a temperature."""
+
+    def test_angles_on_a_sine_bar(self):
+        code, out, err = gs("-f", INCH81, "--sine=5", "12d30m15s", "30", "12\u00b030'15\"", "12:60", "0.0001")
+        self.assertEqual((code, out), (2, (
+            "12d30m15s on a 5 sine bar: height 1.0826\n"
+            "  0.8500 + 0.1320 + 0.1006 = 1.0826  (3 blocks, angle 12d30m17.0s, error +1.98s)\n"
+            "30 on a 5 sine bar: height 2.5000\n"
+            "  2.0000 + 0.5000 = 2.5000  (2 blocks, angle 30d0m0.0s, error 0.00s)\n"
+            "12\u00b030'15\" on a 5 sine bar: height 1.0826\n"
+            "  0.8500 + 0.1320 + 0.1006 = 1.0826  (3 blocks, angle 12d30m17.0s, error +1.98s)\n")))
+        self.assertEqual(err, "gagestack: bad angle '12:60': minutes not below 60\n"
+                              "gagestack: bad angle '0.0001': its height rounds to 0\n")
+        # The issue's own example, and the quotes of an angle in JSON and CSV.
+        self.assertEqual(gs("-f", INCH81, "--sine", "5", "--json", "12d30m15s", "12\u00b030'15\""), (0, (
+            '{"angle": "12d30m15s", "sine": 5, "size": 1.0826, "stacks": [{"blocks": [0.85, 0.132, 0.1006], '
+            '"total": 1.0826, "deviation": 0, "angle_error": 1.98}]}\n'
+            '{"angle": "12\u00b030\'15\\"", "sine": 5, "size": 1.0826, "stacks": [{"blocks": [0.85, 0.132, 0.1006], '
+            '"total": 1.0826, "deviation": 0, "angle_error": 1.98}]}\n'), ""))
+        self.assertEqual(gs("-f", INCH81, "--sine=5", "--csv", "12:30:15", "12\u00b030'15\"")[:2], (0, (
+            "angle,sine,size,alternative,count,blocks,total,deviation,angle_error\n"
+            "12:30:15,5,1.0826,1,3,0.85 0.132 0.1006,1.0826,0,1.98\n"
+            "\"12\u00b030'15\"\"\",5,1.0826,1,3,0.85 0.132 0.1006,1.0826,0,1.98\n")))
+        # Angles on standard input; the bar's own places count (5.000: the
+        # height to thousandths); an angle no stack makes is status 1.
+        code, out, err = gs("--sine=5.000", "--json", stdin=b"30\n\n90\n", inventory="2.5\n5\n")
+        self.assertEqual((code, err), (0, ""))
+        self.assertEqual([json.loads(line)["stacks"][0]["blocks"] for line in out.splitlines()], [[2.5], [5]])
+        self.assertEqual(gs("-f", INCH81, "--sine=5", "0.001")[0], 1)
+
+    def test_stacks_made_together(self):
+        self.assertEqual(gs("-f", INCH81, "--together", "1.25", "1.25"), (0, (
+            "1.2500 1.2500\n"
+            "  1.0000 + 0.2500 = 1.2500  (2 blocks)\n"
+            "  0.9500 + 0.3000 = 1.2500  (2 blocks)\n"), ""))
+        # Groups a line, several blanks between sizes; a group that cannot be
+        # made is status 1, a bad line 2 (the others still answered).
+        code, out, err = gs("-f", INCH81, "--together", "--json",
+                            stdin=b"1.25 1.25\n3.6742\t 3.6742\n0.1001 0.1001\n1 x\n" + b"0.5 " * 11 + b"\n")
+        self.assertEqual(code, 2)
+        self.assertEqual(out.splitlines(), [
+            '{"sizes": [1.25, 1.25], "stacks": [{"size": 1.25, "blocks": [1, 0.25], "total": 1.25, "deviation": 0}, '
+            '{"size": 1.25, "blocks": [0.95, 0.3], "total": 1.25, "deviation": 0}]}',
+            '{"sizes": [3.6742, 3.6742], "stacks": [{"size": 3.6742, "blocks": [3, 0.35, 0.123, 0.1009, 0.1003], '
+            '"total": 3.6742, "deviation": 0}, {"size": 3.6742, "blocks": [2, 1, 0.45, 0.124, 0.1002], '
+            '"total": 3.6742, "deviation": 0}]}',
+            '{"sizes": [0.1001, 0.1001], "stacks": []}'])
+        self.assertEqual(err, "gagestack: group '1 x': bad size 'x': not a decimal number\n"
+                              "gagestack: group '" + "0.5 " * 10 + "0.5': more than 10 sizes\n")
+        self.assertEqual(gs("-f", INCH81, "--together", "--csv", "0.1001", "0.1001"),
+                         (1, "group,size,count,blocks,total,deviation\n1,0.1001,0,,,\n1,0.1001,0,,,\n", ""))
+        self.assertEqual(gs("-f", INCH81, "--together", "0.1001", "0.1001")[1],
+                         "0.1001 0.1001\n  cannot be made together with at most 5 blocks a stack\n")
+        # With a tolerance: the sum of |deviation| decides before the order
+        # of the stacks, and the longer block then comes first.
+        self.assertEqual(gs("-f", INCH81, "--together", "-t", "0.0001", "0.1001", "0.1001")[:2], (0, (
+            "0.1001 0.1001\n  0.1002 = 0.1002  (1 block, deviation +0.0001)\n  0.1001 = 0.1001  (1 block)\n")))
+        self.assertEqual(gs("-f", INCH81, "--together", "-t", "0.0001", "0.05", "0.05")[:2], (1, (
+            "0.0500 0.0500\n  cannot be made together with at most 5 blocks a stack within 0.0001\n")))
+        # Each stack between its own wear blocks: two for each.
+        wear = "0.05\n" * 4 + "1\n0.25\n0.3\n0.95\n"
+        self.assertEqual(gs("-w", "0.05", "--together", "--csv", "1.35", "1.35", inventory=wear), (0, (
+            "group,size,wear,count,blocks,total,deviation\n"
+            "1,1.35,0.05,2,1 0.25,1.35,0\n1,1.35,0.05,2,0.95 0.3,1.35,0\n"), ""))
+        self.assertEqual(gs("-w", "0.05", "--together", "1.35", "1.35", "1.35", inventory=wear),
+                         (2, "", "gagestack: SPACEBLK.DAT: group '1.35 1.35 1.35': --wear 0.05 needs 6 blocks "
+                                 "of that length; the inventory has 4\n"))
+
+    def test_angles_together_and_lengths_at_a_temperature(self):
+        self.assertEqual(gs("-f", INCH81, "--sine=5", "--together", "--json", "30", "12d30m15s")[:2], (0, (
+            '{"angles": ["30", "12d30m15s"], "sine": 5, "sizes": [2.5, 1.0826], "stacks": [{"angle": "30", '
+            '"size": 2.5, "blocks": [2, 0.5], "total": 2.5, "deviation": 0, "angle_error": 0}, {"angle": '
+            '"12d30m15s", "size": 1.0826, "blocks": [0.85, 0.132, 0.1006], "total": 1.0826, "deviation": 0, '
+            '"angle_error": 1.98}]}\n')))
+        self.assertEqual(gs("-f", INCH81, "--sine=5", "--together", "--csv", "--temperature=25", "30", "12d30m15s")[1], (
+            "angle,sine,group,size,count,blocks,total,deviation,angle_error,length_at_temperature\n"
+            "30,5,1,2.5,2,2 0.5,2.5,0,0,2.500144\n"
+            "12d30m15s,5,1,1.0826,3,0.85 0.132 0.1006,1.0826,0,1.98,1.082662\n"))
+        # total x (1 + A 10^-6 (T - 20)), two more places, half away from zero.
+        self.assertEqual(gs("-f", INCH81, "--temperature=25", "3.6742")[1],
+                         "3.6742\n  3.0000 + 0.4500 + 0.1240 + 0.1002 = 3.6742  (4 blocks, 3.674411 at 25 C)\n")
+        self.assertEqual(gs("-f", INCH81, "--temperature=25", "--expansion=4.5", "--json", "3.6742", "0.0999")[1], (
+            '{"size": 3.6742, "stacks": [{"blocks": [3, 0.45, 0.124, 0.1002], "total": 3.6742, "deviation": 0, '
+            '"length_at_temperature": 3.674283}]}\n{"size": 0.0999, "stacks": []}\n'))
+        self.assertEqual(gs("-f", INCH81, "--temperature=-5.5", "--csv", "-a", "2", "3.6742", "0.0999")[1], (
+            "size,alternative,count,blocks,total,deviation,length_at_temperature\n"
+            "3.6742,1,4,3 0.45 0.124 0.1002,3.6742,0,3.673123\n"
+            "3.6742,2,5,3 0.4 0.124 0.1002 0.05,3.6742,0,3.673123\n"
+            "0.0999,0,0,,,,\n"))
+        self.assertEqual(gs("--temperature=21", "--together", "1", "1", inventory="1\n1\n")[1],
+                         "1 1\n  1 = 1  (1 block, 1.00 at 21 C)\n  1 = 1  (1 block, 1.00 at 21 C)\n")
+
+    @unittest.skipIf(WINDOWS, "a signal from the Unix side is not a Ctrl+C on the Windows console")
+    def test_interrupt_ends_a_long_search_at_once(self):
+        # Three sizes that need nearly all the long blocks of the set: a
+        # search of minutes, which Ctrl+C (SIGINT) ends at once.
+        with tempfile.TemporaryDirectory() as tmp:
+            proc = subprocess.Popen([GAGESTACK, "-f", INCH81, "-n", "10", "--together", "6.0125", "6.9668", "7.2544"],
+                                    stdout=subprocess.PIPE, cwd=tmp)
+            time.sleep(1)
+            self.assertIsNone(proc.poll())
+            proc.send_signal(signal.SIGINT)
+            self.assertEqual(proc.wait(timeout=5), -signal.SIGINT)
+            proc.stdout.close()
+
+    def test_usage(self):
+        cases = [(["--together", "-a", "1", "1"], "--alternatives cannot be given with --together"),
+                 (["--expansion=3", "1"], "--expansion needs --temperature"),
+                 (["--sine=0", "1"], "--sine: '0': not a positive number"),
+                 (["--sine=-5", "1"], "--sine: '-5': not a decimal number"),
+                 (["--temperature=1001", "1"], "--temperature: '1001': not from -273.15 to 1000"),
+                 (["--temperature=x", "1"], "--temperature: 'x': not a decimal number"),
+                 (["--temperature=20", "--expansion=-1001", "1"], "--expansion: '-1001': not from -1000 to 1000"),
+                 (["--together"] + ["1"] * 11, "--together: a group holds at most 10 sizes; 11 were given"),
+                 (["--together", "--sine=5"] + ["1"] * 11, "--together: a group holds at most 10 angles"),
+                 (["--together=1", "1"], "option '--together' takes no value\n"),
+                 (["--sine"], "option '--sine' needs a value")]
+        for args, message in cases:
+            with self.subTest(args=args):
+                code, out, err = gs(*args, inventory=SMALL)
+                self.assertEqual((code, out), (2, ""))
+                self.assertTrue(err.startswith("gagestack: " + message), err)
+                self.assertIn("Try 'gagestack --help'", err)
+
+
 class Batch(unittest.TestCase):
     def test_every_size_of_the_inch_set(self):
         # All 265,295 sizes 0.0001 to 26.5295 on standard input: 83,319 take
