@@ -34,23 +34,31 @@ INVENTORIES = os.path.abspath(os.environ.get("INVENTORIES", "../inventories"))
 
 # The command's option for each of the page's option fields.
 FLAGS = {"Most blocks": "-n", "Alternatives": "-a", "Tolerance": "-t", "Wear block": "-w", "Without": "--without",
-         "Range": "--range"}
+         "Range": "--range", "Sine bar": "--sine", "Temperature": "--temperature", "Expansion": "--expansion"}
+# The command's option for each of the page's checkboxes.
+CHECKS = {"Together": "--together"}
 OWN = "Your own"
 
 
 def native(inventory, fields, sizes, *extra):
     """gagestack run as the page runs it: the inventory, a (name, text) pair,
-    in a file of that name in the current folder.  Returns (stdout,
-    stderr lines as the page shows them: without the command's name)."""
+    in a file of that name in the current folder; with Together, the sizes'
+    lines (groups) on standard input.  Returns (stdout, stderr lines as the
+    page shows them: without the command's name)."""
     name, text = inventory
     args = []
     for label, value in fields.items():
         if value and label in FLAGS:
             args += [FLAGS[label], value]
+        elif value and label in CHECKS:
+            args.append(CHECKS[label])
+    together = fields.get("Together")
+    operands = [] if together else ["--"] + sizes.split()
+    groups = "".join(l.strip() + "\n" for l in sizes.splitlines() if l.strip()) if together else ""
     with tempfile.TemporaryDirectory() as tmp:
         with open(os.path.join(tmp, name), "w", newline="") as f:
             f.write(text)
-        proc = subprocess.run([GAGESTACK, "-f", name] + args + list(extra) + ["--"] + sizes.split(),
+        proc = subprocess.run([GAGESTACK, "-f", name] + args + list(extra) + operands, input=groups,
                               cwd=tmp, capture_output=True, text=True, timeout=120)
     # The page has no --help to point to.
     return proc.stdout, [l.replace("gagestack: ", "", 1) for l in proc.stderr.splitlines()
@@ -104,6 +112,10 @@ class Page:
                 Select(self.control(label)).select_by_visible_text(value)
             else:
                 self.set_text(label, value)
+        for label in CHECKS:
+            box = self.control(label)
+            if box.is_selected() != bool(fields.get(label)):
+                box.click()
         self.set_text("Sizes", sizes)
         self.answered(lambda: self.control(button).click())
 
@@ -180,6 +192,25 @@ class SameAsTheCommand(PageTest):
         (("Inventory", OWN_TEXT), {"Alternatives": "10001"}, "0.6"),
         ("INCH81.DAT", {"Wear block": "0.05"}, "1"),
         ("INCH81.DAT", {"Without": "0.1005,0.1002", "Most blocks": "4"}, "3.6742 0.1005 1.2345"),
+        # Angles on a sine bar, good and bad, in each form.
+        ("INCH81.DAT", {"Sine bar": "5"}, "12d30m15s 30 12\u00b030'15\" 45:0:0.5 95 x 0.0001 1"),
+        ("INCH81.DAT", {"Sine bar": "5.000", "Alternatives": "2", "Tolerance": "0.0002"}, "12d30m 7.25"),
+        ("METRIC87.DAT", {"Sine bar": "100", "Most blocks": "3"}, "30 12.5 1:2"),
+        # Groups made together, a line each: shared blocks, one that cannot
+        # be made, one with a bad size, one too big, angles.
+        ("INCH81.DAT", {"Together": True},
+         "1.25 1.25\n0.1001 0.1001 0.1001\n1 x 2\n  4.1   2.05  \n\n3.6742 0.35 8.2511\n" + "1 " * 11),
+        (("Inventory", "0.05\n0.05\n0.05\n0.05\n1\n0.25\n0.3\n0.95\n"), {"Together": True, "Wear block": "0.05"},
+         "1.35 1.35\n1.35 1.35 1.35\n1.35"),
+        ("INCH81.DAT", {"Together": True, "Sine bar": "5", "Tolerance": "0.0001"}, "30 12d30m\n45 45 45\n91 1"),
+        # Lengths at a temperature, alone and with the other modes.
+        ("INCH81.DAT", {"Temperature": "25", "Alternatives": "2"}, "3.6742 1"),
+        ("METRIC87.DAT", {"Temperature": "-5", "Expansion": "9.4", "Together": True}, "41.257 12.5\n100 100"),
+        ("INCH81.DAT", {"Temperature": "18.5", "Expansion": "4.5", "Sine bar": "10"}, "45"),
+        # Combinations the command refuses, in its words.
+        ("INCH81.DAT", {"Together": True, "Alternatives": "3"}, "1 2"),
+        ("INCH81.DAT", {"Expansion": "9.4"}, "1"),
+        ("INCH81.DAT", {"Sine bar": "0"}, "30"),
     ]
 
     def test_downloads_lines_and_messages(self):
@@ -294,6 +325,24 @@ class Drawing(PageTest):
         fills = {r.get_attribute("textContent"): r.value_of_css_property("fill") for r in rects[:2]}
         self.assertNotEqual(fills["[0.0500]"], fills["3.0000"], "wear blocks in a colour of their own")
 
+    def test_angles_and_groups_are_drawn_as_their_stacks(self):
+        own = "0.05\n0.05\n0.05\n0.05\n1\n0.25\n0.3\n0.95\n"
+        cases = [
+            ({"inventory": "INCH81.DAT"}, {"Sine bar": "5"}, "12d30m15s",
+             [["0.8500", "0.1320", "0.1006"]], []),
+            ({"own": own}, {"Together": True, "Wear block": "0.05"}, "1.35 1.35\n1.35 1.35 1.35",
+             [["[0.05]", "1.00", "0.25", "[0.05]"], ["[0.05]", "0.95", "0.30", "[0.05]"]], ["1.35", "1.35"]),
+            ({"inventory": "INCH81.DAT"}, {"Together": True, "Sine bar": "5"}, "30 12d30m",
+             [["2.0000", "0.5000"], ["0.8500", "0.1320", "0.1002"]],
+             ["30: height 2.5000", "12d30m: height 1.0822"]),
+        ]
+        for inventory, fields, sizes, titles, heads in cases:
+            with self.subTest(fields=fields, sizes=sizes):
+                self.page.ask(fields=fields, sizes=sizes, **inventory)
+                self.assertEqual(self.page.titles(), titles)
+                # Each stack of a group headed by the size it makes.
+                self.assertEqual([e.text for e in self.driver.find_elements(By.CSS_SELECTOR, "#answers .for")], heads)
+
     def test_thin_blocks_show_and_widths_go_by_length(self):
         self.page.ask(inventory="INCH81.DAT", sizes="4.1001 1.35")
         self.assertEqual(self.page.titles(), [["4.0000", "0.1001"], ["1.0000", "0.3500"]])
@@ -367,7 +416,7 @@ class Kept(PageTest):
 
 class ForHandsAndEyes(PageTest):
     NAMES = ["Block set", "Inventory", "Sizes", "Most blocks", "Alternatives", "Tolerance", "Wear block", "Without",
-             "Range",
+             "Range", "Sine bar", "Together", "Temperature", "Expansion",
              "Find stacks", "Stop", "What this set makes", "Download JSON", "Download CSV", "Print"]
 
     def test_every_control_has_a_visible_label(self):

@@ -29,7 +29,8 @@
   // long option name (web/bindings.cc takes them by those names), with the
   // views it is given to: the stacks for the sizes, and what the set makes
   // (--coverage).  A further mode adds its control to index.html and a line
-  // here.
+  // here.  An option left at its control's default is not given (so that
+  // the default Alternatives may go with Together, which refuses -a).
   const OPTION_CONTROLS = [
     { id: 'max-blocks', views: ['stacks', 'coverage'] },
     { id: 'alternatives', views: ['stacks'] },
@@ -37,6 +38,12 @@
     { id: 'wear', views: ['stacks', 'coverage'] },
     { id: 'without', views: ['stacks', 'coverage'] },
     { id: 'range', views: ['coverage'] },
+    // Setups: a sine bar (Sizes then holds angles), groups made together (a
+    // group a line of Sizes), the lengths at a temperature.
+    { id: 'sine', views: ['stacks'] },
+    { id: 'together', views: ['stacks'] },
+    { id: 'temperature', views: ['stacks'] },
+    { id: 'expansion', views: ['stacks'] },
   ];
 
   const OWN = '';              // the value of the choice "Your own"
@@ -250,25 +257,45 @@
   // (their sizes one by one), shown, drawing, width.
   let last = null;
 
+  // Whether a control holds what it held when the page was opened.
+  function atDefault(control) {
+    if (control.type === 'checkbox') return control.checked === control.defaultChecked;
+    if (control.tagName === 'SELECT') return control.selectedOptions[0] === Array.from(control.options).find((o) => o.defaultSelected);
+    return control.value.trim() === control.defaultValue.trim();
+  }
+
   // The question as the command would be asked it for `view` ('stacks' or
   // 'coverage'): the inventory's text and name, [option, value] pairs for
   // the options of the view that are given (a checkbox that is ticked gives
-  // true), and the sizes.
+  // true), and the sizes; with Together, no sizes but the standard input,
+  // a group a line (`groups`, the lines), as the command reads groups.
   function question(view) {
     const options = [];
     for (const { id, views } of OPTION_CONTROLS) {
       const control = $(id);
       const value = control.type === 'checkbox' ? control.checked : control.value.trim();
-      if (views.includes(view) && value !== '' && value !== false) options.push([id, value]);
+      if (views.includes(view) && value !== '' && value !== false && !atDefault(control)) options.push([id, value]);
     }
     if (view === 'coverage') options.push(['coverage', true]);
+    const given = (id) => options.some(([o]) => o === id);
+    const together = view === 'stacks' && given('together');
+    const groups = together ? sizesBox.value.split('\n').map((l) => l.trim()).filter((l) => l !== '') : [];
     return {
       view,
       inventory: inventoryBox.value,
       name: inventoryName(),
       options,
-      sizes: view === 'stacks' ? sizesBox.value.split(/\s+/).filter((s) => s !== '') : [],
+      angles: view === 'stacks' && given('sine'),
+      together,
+      groups,
+      input: groups.length ? groups.join('\n') + '\n' : '',
+      sizes: view === 'stacks' && !together ? sizesBox.value.split(/\s+/).filter((s) => s !== '') : [],
     };
+  }
+
+  // What one answer is about: a size, an angle or a group.
+  function noun(q) {
+    return q.together ? 'group' : q.angles ? 'angle' : 'size';
   }
 
   function showMessages(lines) {
@@ -300,8 +327,8 @@
   function find() {
     if (!ready || busy) return;
     const q = question('stacks');
-    if (q.sizes.length === 0) {
-      showMessages(['Type one or more sizes.']);
+    if (q.sizes.length === 0 && q.groups.length === 0) {
+      showMessages([q.angles ? 'Type one or more angles.' : 'Type one or more sizes.']);
       sizesBox.focus();
       return;
     }
@@ -345,7 +372,8 @@
     answersBox.replaceChildren();
     writeSheetHead(q);
     statusLine.textContent = reply.sizes === 0 ? ''
-      : count(reply.sizes, 'size') + ' answered' + (reply.none ? ', ' + reply.none + ' without a stack' : '') + '.';
+      : count(reply.sizes, noun(q)) + ' answered'
+        + (reply.none ? ', ' + reply.none + (q.together ? ' cannot be made together' : ' without a stack') : '') + '.';
     refreshButtons();
     const answered = last;
     showMore(FIRST_SHOWN, () => {
@@ -369,11 +397,13 @@
   function writeSheetHead(q) {
     const given = q.options.filter(([id]) => OPTION_CONTROLS.some((c) => c.id === id))
       .map(([id, value]) => $(id).labels[0].textContent + (value === true ? '' : ' ' + value));
-    const sizes = q.sizes.length <= FIRST_SHOWN ? q.sizes.join(' ')
-      : q.sizes.slice(0, FIRST_SHOWN).join(' ') + ' … (' + count(q.sizes.length, 'size') + ')';
+    const asked = q.together ? q.groups : q.sizes;
+    const sizes = asked.length <= FIRST_SHOWN ? asked.join(q.together ? '; ' : ' ')
+      : asked.slice(0, FIRST_SHOWN).join(q.together ? '; ' : ' ') + ' … (' + count(asked.length, noun(q)) + ')';
+    const what = q.together ? 'Groups: ' : q.angles ? 'Angles: ' : 'Sizes: ';
     const lines = [
       'Inventory: ' + (setChoice.value === OWN ? q.name : setChoice.selectedOptions[0].text),
-      q.view === 'stacks' ? 'Sizes: ' + sizes : 'What this set makes',
+      q.view === 'stacks' ? what + sizes : 'What this set makes',
       'Options: ' + given.join(', '),
     ];
     sheetHead.replaceChildren(...lines.map((l) => {
@@ -400,7 +430,8 @@
         fragment.append(sizeArticle(answered.next(), width));
       answersBox.append(fragment);
       moreBox.textContent = answered.shown < answered.reply.sizes
-        ? 'Showing ' + answered.shown.toLocaleString('en-US') + ' of ' + count(answered.reply.sizes, 'size')
+        ? 'Showing ' + answered.shown.toLocaleString('en-US') + ' of '
+          + count(answered.reply.sizes, noun(answered.question))
           + '; the downloads hold them all.'
         : '';
       if (answered.shown < target) {
@@ -441,8 +472,10 @@
     }, 150);
   });
 
-  // One size: its line as the command writes it, and each stack's line with
-  // its drawing.
+  // One size (or angle, or group): its line as the command writes it, and
+  // each stack's line with its drawing.  The stacks of a group are each
+  // headed by the size they make, as the group's line writes it (the
+  // heights of angles after the angle as given).
   function sizeArticle(group, width) {
     const article = document.createElement('article');
     article.className = 'size';
@@ -453,6 +486,7 @@
     const list = document.createElement('ol');
     const stacks = record.stacks || [];
     const wear = record.wear;
+    const groupSizes = record.sizes ? group.head.split(' ').slice(-record.sizes.length) : null;
     const lengthsOf = (s) => (wear === undefined ? s.blocks : [wear].concat(s.blocks, [wear]));
     let longest = 0;
     for (const s of stacks) longest = Math.max(longest, lengthsOf(s).reduce((a, b) => a + b, 0));
@@ -463,6 +497,12 @@
       p.textContent = line;
       li.append(p);
       const s = stacks[i];
+      if (s && groupSizes) {
+        const made = document.createElement('p');
+        made.className = 'for';
+        made.textContent = record.angles ? record.angles[i] + ': height ' + groupSizes[i] : groupSizes[i];
+        li.prepend(made);
+      }
       if (s) {
         const lengths = lengthsOf(s);
         const total = lengths.reduce((a, b) => a + b, 0);

@@ -1,7 +1,8 @@
 // The page's way into gagestack: one call that runs the command on an
 // inventory's text with the form's options and sizes, as
 // `gagestack [options] -- sizes...` runs with the inventory file holding that
-// text, and gives back what the command gives: its exit status, standard
+// text (or `gagestack [options] < input` when there are no sizes: groups made
+// together, a line each), and gives back what the command gives: its exit status, standard
 // output and standard error.  The options go through the command's own
 // set_option, so a value is taken, or refused with the same words, as on the
 // command line.
@@ -31,6 +32,9 @@ constexpr Named kOptions[] = {
     {"wear", kWear},           {"json", kJson},                 {"csv", kCsv},
     {"coverage", kCoverage},   {"list", kList},                 {"range", kRange},
     {"without", kWithout},
+    // Setups.
+    {"sine", kSine},           {"together", kTogether},         {"temperature", kTemperature},
+    {"expansion", kExpansion},
 };
 
 val result(int status, const std::string& out, const std::string& messages) {
@@ -44,8 +48,10 @@ val result(int status, const std::string& out, const std::string& messages) {
 // `inventory`: the inventory's text, named `name` in messages.  `options`:
 // [name, value] pairs, the value a string, or true for an option that takes
 // none; an option left at its default is not given.  `sizes`: the operands.
-// Returns { status, out, messages }.
-val run_command(const std::string& inventory, const std::string& name, const val& options, const val& sizes) {
+// `input`: the standard input, read when there are no operands.  Returns
+// { status, out, messages }.
+val run_command(const std::string& inventory, const std::string& name, const val& options, const val& sizes,
+                const std::string& input) {
   Options o;
   std::string error;
   const auto refused = [&] { return result(2, "", "gagestack: " + error + "\n"); };
@@ -67,8 +73,9 @@ val run_command(const std::string& inventory, const std::string& name, const val
   if (!check_options(o, &error)) return refused();
   o.file = name;
   const std::vector<std::string> operands = emscripten::vecFromJSArray<std::string>(sizes);
+  if (!check_operands(o, operands, &error)) return refused();
   std::string out, messages;
-  const int status = run_on_text(o, inventory, operands, "", &out, &messages);
+  const int status = run_on_text(o, inventory, operands, input, &out, &messages);
   return result(status, out, messages);
 }
 

@@ -7,7 +7,8 @@ const engineLoading = GagestackEngine();
 engineLoading.then(() => postMessage({ kind: 'ready' }));
 
 // A question: { id, formats ('text', 'json', 'csv'), inventory, name,
-// options ([name, value] pairs), sizes }.
+// options ([name, value] pairs), sizes, and input: the standard input, read
+// when there are no sizes (groups made together, a line each) }.
 self.onmessage = (event) => {
   const q = event.data;
   engineLoading.then((engine) => {
@@ -33,7 +34,7 @@ function answer(engine, q) {
   q.formats.forEach((format, i) => {
     const options = format === 'text' ? q.options : q.options.concat([[format, true]]);
     const start = performance.now();
-    const result = engine.run(q.inventory, q.name, options, q.sizes);
+    const result = engine.run(q.inventory, q.name, options, q.sizes, q.input || '');
     took[format] = performance.now() - start;
     outputs[format] = result.out;
     if (i === 0) {
@@ -41,11 +42,12 @@ function answer(engine, q) {
       messages = result.messages;
     }
   });
-  // How many sizes were answered and how many have no stack, counted here
-  // from the text rather than by the page's own thread.
+  // How many sizes (or angles, or groups) were answered and how many have
+  // no stack, counted here from the text rather than by the page's own
+  // thread.
   const text = outputs[q.formats[0]];
   const counts = q.view === 'stacks' && q.formats[0] === 'text'
-    ? { sizes: (text.match(/^\S/gm) || []).length, none: (text.match(/^ {2}no stack/gm) || []).length }
+    ? { sizes: (text.match(/^\S/gm) || []).length, none: (text.match(/^ {2}(no stack|cannot be made)/gm) || []).length }
     : {};
   if (q.chart && outputs.json) Object.assign(counts, chart(engine, q, JSON.parse(outputs.json).sizes));
   postMessage(Object.assign({ kind: 'answer', id: q.id, status, outputs, messages, took }, counts));
@@ -65,7 +67,7 @@ function chart(engine, q, sizes) {
     return { chartLeftOut: 'No chart: ' + sizes.toLocaleString('en-US') + ' sizes are more than the page draws ('
       + CHART_MOST_SIZES.toLocaleString('en-US') + ').' };
   }
-  const list = engine.run(q.inventory, q.name, q.options.concat([['list', true]]), []).out;
+  const list = engine.run(q.inventory, q.name, q.options.concat([['list', true]]), [], '').out;
   const n = Math.min(q.chart, sizes);
   const columns = [];
   let index = 0;
