@@ -141,6 +141,9 @@ int run_command(int argc, char** argv) {
 }
 
 }  // namespace
-}  // namespace gagestack
 
-int main(int argc, char** argv) { return gagestack::run_command(argc, argv); }
+// The system's entry point (main_posix.cc, main_windows.cc) hands over the
+// arguments as UTF-8.
+int command_main(int argc, char** argv) { return run_command(argc, argv); }
+
+}  // namespace gagestack
