@@ -418,6 +418,16 @@ class Setups(unittest.TestCase):
         self.assertEqual(gs("--temperature=21", "--together", "1", "1", inventory="1\n1\n")[1],
                          "1 1\n  1 = 1  (1 block, 1.00 at 21 C)\n  1 = 1  (1 block, 1.00 at 21 C)\n")
 
+    def test_a_group_longer_than_the_whole_set_is_told_at_once(self):
+        # Ten sizes adding up to more than all the blocks of the set: no way
+        # of sharing the blocks out need be tried (a second, not a search
+        # that runs for hours and takes memory without end).
+        for sizes in (["10"] * 10, ["3"] * 9 + ["1"]):
+            with self.subTest(sizes=sizes):
+                self.assertEqual(gs("-f", INCH81, "-n", "10", "--together", *sizes, timeout=60)[:2], (1, (
+                    " ".join("%s.0000" % s for s in sizes) +
+                    "\n  cannot be made together with at most 10 blocks a stack\n")))
+
     @unittest.skipIf(WINDOWS, "a signal from the Unix side is not a Ctrl+C on the Windows console")
     def test_interrupt_ends_a_long_search_at_once(self):
         # Three sizes that need nearly all the long blocks of the set: a
