@@ -82,7 +82,16 @@ class Answers(unittest.TestCase):
                       "  2) %s + %s = 200000000000000000  (2 blocks, deviation +199999999999999999)\n"
                       "  3) %s + %s + %s = 300000000000000000  (3 blocks, deviation +299999999999999999)\n"
                    % ((e17,) * 7),
-                   "gagestack: bad size '0.5': the tolerance is more than 10^18 units of its last decimal place\n"))]
+                   "gagestack: bad size '0.5': the tolerance is more than 10^18 units of its last decimal place\n")),
+                 # The height of an angle has the sine bar's places too: it
+                 # may take the tolerance past the range, alone or in a group.
+                 (["--sine=5.000000000", "-t", "100000000000000", "30"], "100000000000000\n1\n",
+                  (2, "", "gagestack: bad angle '30': the tolerance is more than 10^18 units of the height's"
+                          " last decimal place\n")),
+                 (["--sine=5.000000000", "--together", "-t", "100000000000000", "30", "30"],
+                  "100000000000000\n1\n",
+                  (2, "", "gagestack: group '30 30': bad angle '30': the tolerance is more than 10^18 units of the"
+                          " height's last decimal place\n"))]
         for args, inventory, want in cases:
             with self.subTest(args=args):
                 self.assertEqual(gs(*args, inventory=inventory), want)
