@@ -27,7 +27,10 @@ const char* read_angle_size(std::string_view text, bool too_long, const Options&
   Query& q = out->height.query;
   q.places = std::max({places, inventory.places, options.tolerance.places});
   if (!scale_to(value, q.places, &q.size)) return "its height is too large";
-  if (!scale_to(options.tolerance, q.places, &q.tolerance)) q.tolerance = kMaxUnits;
+  // The tolerance is held exactly, as for a size (read_size): the places
+  // of the sine bar may take it past the range.
+  if (!scale_to(options.tolerance, q.places, &q.tolerance))
+    return "the tolerance is more than 10^18 units of the height's last decimal place";
   out->height.value = value;
   out->answer.given.assign(text);
   out->answer.seconds = angle_seconds(angle);

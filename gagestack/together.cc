@@ -347,8 +347,15 @@ void TogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* 
   counts_.assign(count, 0);
   // The totals of blocks in order; within one, the counts of the stacks in
   // the order of the sizes, each as few first: the order of the groups.
+  // The stacks together are at least the sum of their least sums: a total
+  // of blocks whose longest fall short of it is no group, without trying
+  // the ways of sharing it out (of which ten stacks have millions).
+  __int128 least_in_all = 0;
+  for (const Target& t : targets_) least_in_all += t.least_sum;
   found_ = false;
   for (int in_all = fewest_after_[0]; in_all <= count * solver_.most_blocks() && !found_; ++in_all) {
+    left_ = start_left_;
+    if (longest_left(0, in_all) < least_in_all) continue;
     // The best group in the sizes' order, each count of a stack tried only
     // when some way of sharing this many blocks that begins with the counts
     // chosen can be had at all: told quickly, with the fewest ways first.
@@ -356,7 +363,6 @@ void TogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* 
     blocks_in_all_ = in_all;
     blocks_through_ = 0;
     deviation_chosen_ = 0;
-    left_ = start_left_;
     set_order(false, 0);
     make_rest(0);
   }

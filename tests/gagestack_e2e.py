@@ -82,7 +82,16 @@ class Answers(unittest.TestCase):
                       "  2) %s + %s = 200000000000000000  (2 blocks, deviation +199999999999999999)\n"
                       "  3) %s + %s + %s = 300000000000000000  (3 blocks, deviation +299999999999999999)\n"
                    % ((e17,) * 7),
-                   "gagestack: bad size '0.5': the tolerance is more than 10^18 units of its last decimal place\n"))]
+                   "gagestack: bad size '0.5': the tolerance is more than 10^18 units of its last decimal place\n")),
+                 # The height of an angle has the sine bar's places too: it
+                 # may take the tolerance past the range, alone or in a group.
+                 (["--sine=5.000000000", "-t", "100000000000000", "30"], "100000000000000\n1\n",
+                  (2, "", "gagestack: bad angle '30': the tolerance is more than 10^18 units of the height's"
+                          " last decimal place\n")),
+                 (["--sine=5.000000000", "--together", "-t", "100000000000000", "30", "30"],
+                  "100000000000000\n1\n",
+                  (2, "", "gagestack: group '30 30': bad angle '30': the tolerance is more than 10^18 units of the"
+                          " height's last decimal place\n"))]
         for args, inventory, want in cases:
             with self.subTest(args=args):
                 self.assertEqual(gs(*args, inventory=inventory), want)
@@ -417,6 +426,16 @@ class Setups(unittest.TestCase):
             "0.0999,0,0,,,,\n"))
         self.assertEqual(gs("--temperature=21", "--together", "1", "1", inventory="1\n1\n")[1],
                          "1 1\n  1 = 1  (1 block, 1.00 at 21 C)\n  1 = 1  (1 block, 1.00 at 21 C)\n")
+
+    def test_a_group_longer_than_the_whole_set_is_told_at_once(self):
+        # Ten sizes adding up to more than all the blocks of the set: no way
+        # of sharing the blocks out need be tried (a second, not a search
+        # that runs for hours and takes memory without end).
+        for sizes in (["10"] * 10, ["3"] * 9 + ["1"]):
+            with self.subTest(sizes=sizes):
+                self.assertEqual(gs("-f", INCH81, "-n", "10", "--together", *sizes, timeout=60)[:2], (1, (
+                    " ".join("%s.0000" % s for s in sizes) +
+                    "\n  cannot be made together with at most 10 blocks a stack\n")))
 
     @unittest.skipIf(WINDOWS, "a signal from the Unix side is not a Ctrl+C on the Windows console")
     def test_interrupt_ends_a_long_search_at_once(self):
