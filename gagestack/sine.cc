@@ -78,26 +78,13 @@ int answer_angles(const Options& options, const PreparedInventory& inventory, co
         answer(given[g++]);
     }
   } else if (lines) {
-    std::string line;
-    bool too_long;
-    while (!out->failed() && lines->next(&line, &too_long)) {
-      const std::string_view text = trim_line(line);
-      if (text.empty()) continue;
-      if (const char* what = read_angle_size(text, too_long, options, inventory, places, &angle)) {
-        bad(text, what);
-        continue;
-      }
+    const bool read = answer_lines(lines, &writer, out, [&](std::string_view text, bool too_long) {
+      if (const char* what = read_angle_size(text, too_long, options, inventory, places, &angle))
+        return bad(text, what);
       solver.reserve(reach_of(angle.height.query, inventory.places));
       answer(angle);
-      if (lines->typed()) {
-        writer.flush();
-        out->flush();
-      }
-    }
-    if (!lines->error().empty()) {
-      writer.message("standard input: " + lines->error());
-      status = 2;
-    }
+    });
+    if (!read) status = 2;
   }
   writer.flush();
   return status;

@@ -55,6 +55,24 @@ Layout layout_for(const Options& options, const PreparedInventory& inventory) {
   return layout;
 }
 
+bool answer_lines(LineSource* lines, Writer* writer, Output* out,
+                  const std::function<void(std::string_view text, bool too_long)>& take) {
+  std::string line;
+  bool too_long;
+  while (!out->failed() && lines->next(&line, &too_long)) {
+    const std::string_view text = trim_line(line);
+    if (text.empty()) continue;
+    take(text, too_long);
+    if (lines->typed()) {
+      writer->flush();
+      out->flush();
+    }
+  }
+  if (lines->error().empty()) return true;
+  writer->message("standard input: " + lines->error());
+  return false;
+}
+
 int answer_sizes(const Options& options, const PreparedInventory& inventory, const std::vector<std::string>& operands,
                  LineSource* lines, Output* out) {
   const int places = inventory.places;
@@ -99,26 +117,12 @@ int answer_sizes(const Options& options, const PreparedInventory& inventory, con
         answer(given[g++]);
     }
   } else if (lines) {
-    std::string line;
-    bool too_long;
-    while (!out->failed() && lines->next(&line, &too_long)) {
-      const std::string_view text = trim_line(line);
-      if (text.empty()) continue;
-      if (const char* what = read_size(text, too_long, places, options.tolerance, &size)) {
-        bad(text, what);
-        continue;
-      }
+    const bool read = answer_lines(lines, &writer, out, [&](std::string_view text, bool too_long) {
+      if (const char* what = read_size(text, too_long, places, options.tolerance, &size)) return bad(text, what);
       solver.reserve(reach_of(size.query, places));
       answer(size);
-      if (lines->typed()) {
-        writer.flush();
-        out->flush();
-      }
-    }
-    if (!lines->error().empty()) {
-      writer.message("standard input: " + lines->error());
-      status = 2;
-    }
+    });
+    if (!read) status = 2;
   }
   writer.flush();
   return status;

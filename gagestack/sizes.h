@@ -4,6 +4,7 @@
 #define GAGESTACK_SIZES_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,13 @@ std::string shown_input(std::string_view text);
 // none, 2 after a bad size or a read error.
 int answer_sizes(const Options& options, const PreparedInventory& inventory, const std::vector<std::string>& operands,
                  LineSource* lines, Output* out);
+
+// Hands each line of `lines` that is not blank, trimmed, to `take` (with
+// whether it was too long to keep whole), as long as the answers can be
+// written; after a line a person typed, its answers reach them at once.
+// Returns false after telling the user when the input could not be read.
+bool answer_lines(LineSource* lines, Writer* writer, Output* out,
+                  const std::function<void(std::string_view text, bool too_long)>& take);
 
 // The layout of the answers for the options and inventory.
 Layout layout_for(const Options& options, const PreparedInventory& inventory);

@@ -479,23 +479,12 @@ int answer_groups(const Options& options, const PreparedInventory& inventory, co
   if (!operands.empty()) {
     answer(operands_shown, operands_error);
   } else if (lines) {
-    std::string line;
-    bool too_long;
-    while (!out->failed() && lines->next(&line, &too_long)) {
-      const std::string_view text = trim_line(line);
-      if (text.empty()) continue;
+    const bool read = answer_lines(lines, &writer, out, [&](std::string_view text, bool too_long) {
       const std::string error = read_group(split_blanks(text), too_long, options, inventory, height_place, &group);
       if (error.empty()) solver.reserve(reach());
       answer(text, error);
-      if (lines->typed()) {
-        writer.flush();
-        out->flush();
-      }
-    }
-    if (!lines->error().empty()) {
-      writer.message("standard input: " + lines->error());
-      status = 2;
-    }
+    });
+    if (!read) status = 2;
   }
   writer.flush();
   return status;
