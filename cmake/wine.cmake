@@ -14,3 +14,6 @@ add_test(NAME wine_stop COMMAND ${PROJECT_BINARY_DIR}/wine-run --stop)
 set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine)
 set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
 set(GAGESTACK_TEST_PROPERTIES FIXTURES_REQUIRED wine)
+# The unit tests' runs say a status other than 0 (wine-run), since CTest
+# shows only their output.
+set(GAGESTACK_UNIT_TEST_PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT WINE_RUN_SAY_STATUS=1)
