@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "gagestack/decimal.h"
-#include "gagestack/inventory.h"
-#include "gagestack/solver.h"
+#include "gagestack/numbers/decimal.h"
+#include "gagestack/inventory/inventory.h"
+#include "gagestack/search/solver.h"
 
 namespace {
 

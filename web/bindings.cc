@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "gagestack/options.h"
-#include "gagestack/run.h"
+#include "gagestack/command/options.h"
+#include "gagestack/command/run.h"
 
 namespace gagestack {
 namespace {

@@ -1,0 +1,52 @@
+#include "gagestack/command/run.h"
+
+#include "gagestack/modes/coverage.h"
+#include "gagestack/inventory/prepared.h"
+#include "gagestack/modes/sine.h"
+#include "gagestack/modes/sizes.h"
+#include "gagestack/modes/together.h"
+
+namespace gagestack {
+
+int run(const Options& options, std::vector<Block> blocks, const std::string& name,
+        const std::vector<std::string>& operands, LineSource* lines, Output* out,
+        const std::vector<Block>& catalogue) {
+  PreparedInventory inventory;
+  std::string error;
+  if (!prepare_inventory(options, std::move(blocks), name, &inventory, &error)) {
+    out->message(error);
+    return 2;
+  }
+  if (options.coverage) {
+    if (!operands.empty()) {
+      out->message("--coverage and --suggest take no sizes");
+      return 2;
+    }
+    return answer_coverage(options, inventory, catalogue, out);
+  }
+  // Setups: groups made together (of sizes or angles), angles.
+  if (options.together) return answer_groups(options, inventory, operands, lines, out);
+  if (options.sine_given) return answer_angles(options, inventory, operands, lines, out);
+  return answer_sizes(options, inventory, operands, lines, out);
+}
+
+int run_on_text(const Options& options, std::string_view inventory_text, const std::vector<std::string>& operands,
+                std::string_view input, std::string* out, std::string* messages, std::string_view catalogue_text) {
+  StringOutput output;
+  std::vector<Block> blocks, catalogue;
+  std::string error;
+  int status = 2;
+  if (!read_inventory(inventory_text, options.file, &blocks, &error)) {
+    output.message(error);
+  } else if (options.suggest > 0 && !read_inventory(catalogue_text, options.catalogue, &catalogue, &error)) {
+    output.message(error);
+  } else {
+    TextLines lines(input);
+    status = run(options, std::move(blocks), options.file, operands, &lines, &output, catalogue);
+  }
+  *out = std::move(output.out);
+  *messages = std::move(output.messages);
+  return status;
+}
+
+}  // namespace gagestack

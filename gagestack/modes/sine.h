@@ -1,0 +1,41 @@
+// The sine bar mode (--sine=L): each operand or line of input is an angle,
+// answered with the stacks of its height L × sin(angle).
+#ifndef GAGESTACK_MODES_SINE_H_
+#define GAGESTACK_MODES_SINE_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gagestack/numbers/angle.h"
+#include "gagestack/command/lines.h"
+#include "gagestack/command/options.h"
+#include "gagestack/command/output.h"
+#include "gagestack/inventory/prepared.h"
+#include "gagestack/modes/sizes.h"
+
+namespace gagestack {
+
+// The place the heights are rounded to: the finest decimal place written
+// in the inventory, the bar and the tolerance, trailing zeros counted (at
+// most 9).
+int height_places(const Options& options, const PreparedInventory& inventory);
+
+struct AngleSize {
+  AngleAnswer answer;  // as given, in seconds of arc, the bar
+  Size height;         // the height as a size, and its query
+};
+
+// Reads an angle and makes its height a size: nullptr, or what is wrong in
+// a few words.  `too_long` as for read_size.
+const char* read_angle_size(std::string_view text, bool too_long, const Options& options,
+                            const PreparedInventory& inventory, int places, AngleSize* out);
+
+// Answers the angles of the operands, or when there are none of each line
+// of `lines`.  Returns the exit status as answer_sizes does.
+int answer_angles(const Options& options, const PreparedInventory& inventory, const std::vector<std::string>& operands,
+                  LineSource* lines, Output* out);
+
+}  // namespace gagestack
+
+#endif  // GAGESTACK_MODES_SINE_H_

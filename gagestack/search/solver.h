@@ -1,0 +1,161 @@
+// The stacks for a size: the fewest blocks first, then the smallest
+// deviation, then the longest first block, the longest second block and so
+// on; alternatives differ in their lengths.
+//
+// The inventory is taken as its distinct lengths with their multiplicities,
+// in units of the greatest common divisor of the lengths.  Stacks are
+// enumerated by a depth-first walk over the distinct lengths, longest first
+// and more copies of a length before fewer, which meets them in the order
+// wanted.  A branch is entered only when the rest of the stack may still
+// make up the rest of the sum: always when the bounds from the sums of the
+// longest and the shortest blocks allow it, and exactly, from a table of
+// the block counts that make up each sum from each suffix of the lengths,
+// when the rest of the sum lies within the table or is a sum of one or two
+// blocks.  The table covers the sums up to what a memory budget allows; on
+// workshop sets that is every sum a stack can have, and then no branch that
+// is entered fails.
+//
+// Within a tolerance the walk takes the sums from the size outwards, but
+// only those that the blocks make up: from one to the next, found from the
+// table (with an index that passes over stretches of it without one), the
+// lengths, the sorted sums of two blocks, and for more blocks as the
+// nearest over the first length of the stack, each branch cut off by its
+// bounds and by the nearest found so far.  So the cost follows the stacks
+// found, not the width of the tolerance.
+#ifndef GAGESTACK_SEARCH_SOLVER_H_
+#define GAGESTACK_SEARCH_SOLVER_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "gagestack/search/skip_index.h"
+
+namespace gagestack {
+
+constexpr int kMostBlocks = 10;  // the most blocks a stack may have (-n)
+
+struct Stack {
+  int count = 0;  // blocks between the wear blocks
+  // Their lengths, longest first, in units of the inventory's places.
+  std::array<std::int64_t, kMostBlocks> blocks{};
+  std::int64_t total = 0;      // wear blocks included, in units of the query's places
+  std::int64_t deviation = 0;  // total minus size, in the same units
+};
+
+struct Query {
+  std::int64_t size = 0;       // units of 10^-places
+  std::int64_t tolerance = 0;  // the same units, >= 0
+  int places = 0;              // at least the inventory's places
+};
+
+class Solver {
+ public:
+  // `lengths`: the blocks stacks are made of (the wear blocks left out), in
+  // units of 10^-places, each positive, their sum at most kMaxUnits.
+  // `wear`: the length of each of the two wear blocks, 0 for none.
+  // `max_blocks`: 1 to kMostBlocks.  `table_bytes`: the memory the table of
+  // sums may take.  `largest_total`: as reserve().
+  Solver(const std::vector<std::int64_t>& lengths, int places, std::int64_t wear, int max_blocks,
+         std::size_t table_bytes, std::int64_t largest_total);
+
+  // The first `count` stacks for the query, in order, into `out`
+  // (cleared first).  Allocates nothing once `out` has grown to `count`.
+  void solve(const Query& query, int count, std::vector<Stack>* out);
+
+  // Builds the table, or a larger one, for totals up to `largest_total`
+  // (inventory units), within the budget; a query above the table's range
+  // is answered all the same, by the walk on bounds beyond it.
+  void reserve(std::int64_t largest_total);
+
+  // The sums the table covers: 0 to table_range(), in units of gcd().
+  std::int64_t table_range() const { return range_; }
+  std::int64_t gcd() const { return g_; }
+
+  // For walks of their own over the one table, which leave it as it is
+  // (stacks made together): the distinct lengths in units of gcd(),
+  // longest first; whether `blocks` blocks of the lengths `from` on may
+  // make up `sum` (exact within the table, bounds beyond it, each length
+  // taken at most most_blocks() times); the sums of the longest and the
+  // shortest blocks.
+  int distinct_lengths() const { return m_; }
+  std::int64_t length(int i) const { return v_[i]; }
+  int most_blocks() const { return n_; }
+  bool may_make(int from, int blocks, std::int64_t sum) const { return viable(from, blocks, sum); }
+  // -1 when the lengths `from` on hold fewer than `blocks` blocks.
+  std::int64_t longest_sum(int from, int blocks) const { return max_sum(from, blocks); }
+  std::int64_t shortest_sum(int blocks) const { return mins_[blocks]; }
+
+ private:
+  void build(std::int64_t range);
+  int first_within(std::int64_t r) const;  // the first length of at most r
+  bool viable(int i, int j, std::int64_t t) const;
+  void make_pairs() const;
+  void enumerate(int i, int j, std::int64_t t);
+  // The least sum in [s, hi] that j blocks from the lengths i on make up
+  // (kNever when none), and the greatest in [lo, s] (-1 when none).
+  std::int64_t least_from(int i, int j, std::int64_t s, std::int64_t hi) const;
+  std::int64_t greatest_to(int i, int j, std::int64_t lo, std::int64_t s) const;
+  // The same for two blocks, from the sums of two blocks.
+  std::int64_t pair_from(int i, std::int64_t s, std::int64_t hi) const;
+  std::int64_t pair_to(int i, std::int64_t lo, std::int64_t s) const;
+  void collect(std::int64_t t, int k, std::vector<Stack>* into);
+  int row(int i) const { return i < row0_ ? 0 : i - row0_; }
+  std::int64_t max_sum(int i, int j) const { return maxs_[static_cast<std::size_t>(i) * (n_ + 1) + j]; }
+
+  int n_;
+  int places_;
+  std::int64_t wear_;
+  std::int64_t g_ = 1;
+  int m_ = 0;                   // distinct lengths
+  std::vector<std::int64_t> v_;  // distinct lengths / g, longest first
+  std::vector<int> c_;          // their multiplicities, capped at n_
+  std::vector<int> cnt_;        // blocks in the suffix from i, capped
+  std::vector<std::int64_t> maxs_;  // the sum of the j longest blocks from i; -1 if fewer
+  std::array<std::int64_t, kMostBlocks + 1> mins_{};  // the sum of the j shortest blocks
+  std::int64_t most_range_ = 0;  // the largest range the budget allows
+  std::int64_t range_ = -1;       // the sums the table covers: none yet
+  int row0_ = 0;  // the first length within the table's range
+  // For sum s and the lengths from i on: bit j set when j blocks of them
+  // make up s exactly.
+  std::vector<std::uint16_t> reach_;
+  struct Or {
+    std::uint16_t operator()(std::uint16_t a, std::uint16_t b) const { return a | b; }
+  };
+  // Over all of reach_, row after row; made when a walk first needs it.
+  mutable SkipIndex<std::uint16_t, Or> reach_index_;
+  mutable bool reach_indexed_ = false;
+  const SkipIndex<std::uint16_t, Or>& reach_index() const;
+  // The sums of two blocks, made when a sum beyond the table first asks for
+  // them, and only for inventories of up to kMostPairLengths lengths (their
+  // number grows with its square).
+  static constexpr int kMostPairLengths = 1000;
+  struct Pair {
+    std::int64_t sum;
+    int first;
+  };
+  mutable std::vector<Pair> pairs_;
+  // Their `first`s apart, and an index that finds the next sum that a
+  // pair from the lengths i on makes up: one whose latest first is i or later.
+  struct Max {
+    int operator()(int a, int b) const { return a > b ? a : b; }
+  };
+  mutable std::vector<int> pair_first_;
+  mutable SkipIndex<int, Max> pair_index_;
+
+  // The walk's state.
+  int path_len_ = 0;
+  std::array<int, kMostBlocks> path_i_{}, path_x_{};
+  std::vector<Stack>* sink_ = nullptr;
+  std::size_t limit_ = 0;
+  // The current query: the unit of the walk's sums at the query's places,
+  // the wear blocks and the size there, the sum being made up.
+  __int128 t_scale_ = 1, wear_q_ = 0, size_q_ = 0;
+  std::int64_t t_now_ = 0;
+  std::vector<Stack> below_, above_;  // the stacks of the sums as near below and above
+};
+
+}  // namespace gagestack
+
+#endif  // GAGESTACK_SEARCH_SOLVER_H_
