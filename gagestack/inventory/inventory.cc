@@ -18,6 +18,16 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
+// Whether `s` begins as a number does: a digit, or a sign or point before
+// one.
+bool starts_number(std::string_view s) {
+  const auto digit = [&](std::size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  if (i < s.size() && s[i] == '.') ++i;
+  return digit(i);
+}
+
 // The start of a line for a message, cut short and without control bytes.
 std::string shown(std::string_view s) {
   std::string r;
@@ -92,6 +102,11 @@ bool InventoryReader::end_line() {
     return fail({"'", shown(s), "' does not begin with a length"});
   if (p.error != DecimalError::kNone)
     return fail({"length '", shown(s.substr(0, p.used)), "': ", describe(p.error)});
+  // A note may follow the length, but not another number: a line of
+  // several lengths would otherwise be one block with the rest lost, and a
+  // count written after a length ("0.1005 2") would not be two blocks.
+  if (starts_number(trim(s.substr(p.used))))
+    return fail({"'", shown(s), "' holds more than a length: one block a line, a note after ';'"});
   if (p.value.units == 0) return fail({"length '", shown(s.substr(0, p.used)), "' is not positive"});
   if (static_cast<int>(blocks_.size()) == kMaxInventory)
     return fail({"more than ", std::to_string(kMaxInventory), " blocks"});

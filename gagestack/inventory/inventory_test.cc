@@ -44,7 +44,7 @@ TEST(InventoryTest, ReadsTheFileFormat) {
 TEST(InventoryTest, KeepsThePlacesAsWritten) {
   std::vector<Block> blocks;
   std::string error;
-  ASSERT_TRUE(read_inventory("0.1000\n1.50e-1 ; note\n25\n", "INV", &blocks, &error)) << error;
+  ASSERT_TRUE(read_inventory("0.1000\n1.50e-1 ; note\n25 worn, checked 2026-03\n", "INV", &blocks, &error)) << error;
   ASSERT_EQ(blocks.size(), 3u);
   EXPECT_EQ(blocks[0].written_places, 4);
   EXPECT_EQ(blocks[1].written_places, 3);
@@ -57,6 +57,11 @@ TEST(InventoryTest, NamesTheFileAndLineOfABadLine) {
       {"0.5\nendofdata\n", "INV:2: 'endofdata' does not begin with a length"},
       {"0.5x\n", "INV:1: '0.5x' does not begin with a length"},
       {"0\n", "INV:1: length '0' is not positive"},
+      {"0.1001 0.1002 0.1003 0.1004\n",
+       "INV:1: '0.1001 0.1002 0.1003 0.1004' holds more than a length: one block a line, a note after ';'"},
+      {"0.5\n0.1005\t2 ; two of them\n",
+       "INV:2: '0.1005?2' holds more than a length: one block a line, a note after ';'"},
+      {"0.5 -.5\n", "INV:1: '0.5 -.5' holds more than a length: one block a line, a note after ';'"},
       {"0.5\n\n-0.2\n", "INV:3: length '-0.2' is not positive"},
       {"0.1234567891\n", "INV:1: length '0.1234567891': more than 9 decimal places"},
       {"2e20\n", "INV:1: length '2e20': too large"},
