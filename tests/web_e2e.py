@@ -228,7 +228,7 @@ class SameAsTheCommand(PageTest):
                 if not text:
                     self.assertFalse(self.page.control("Download JSON").is_enabled())
                     continue
-                self.assertEqual(self.page.download("Download JSON", "stacks.json"),
+                self.assertEqual(self.page.download("Download JSON", "stacks.jsonl"),
                                  native(inventory, fields, sizes, "--json")[0])
                 self.assertEqual(self.page.download("Download CSV", "stacks.csv"),
                                  native(inventory, fields, sizes, "--csv")[0])
@@ -292,7 +292,7 @@ class WhatTheSetMakes(PageTest):
                 if not text:
                     continue
                 report = json.loads(native(inventory, given, "", "--coverage", "--json")[0])
-                self.assertEqual(self.page.download("Download JSON", "stacks.json"),
+                self.assertEqual(self.page.download("Download JSON", "stacks.jsonl"),
                                  native(inventory, given, "", "--coverage", "--json")[0])
                 self.assertEqual(self.page.download("Download CSV", "stacks.csv"),
                                  native(inventory, given, "", "--coverage", "--csv")[0])
@@ -354,7 +354,7 @@ class Drawing(PageTest):
         sizes = " ".join("%d.%04d" % divmod(1001 + 37 * i, 10000) for i in range(250))
         self.page.ask(inventory="INCH81.DAT", sizes=sizes)
         self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#answers h2")), 100)
-        self.assertEqual(len(self.page.download("Download JSON", "stacks.json").splitlines()), 250)
+        self.assertEqual(len(self.page.download("Download JSON", "stacks.jsonl").splitlines()), 250)
         for shown in (200, 250):
             self.driver.execute_script("document.getElementById('more').scrollIntoView()")
             WebDriverWait(self.driver, 5).until(
@@ -497,7 +497,7 @@ class Offline(unittest.TestCase):
             socket.create_connection(("127.0.0.1", server.port), timeout=1)
         self.page.open(server.url)
         self.check_answers()
-        self.assertEqual(self.page.download("Download JSON", "stacks.json"),
+        self.assertEqual(self.page.download("Download JSON", "stacks.jsonl"),
                          '{"size": 8.2511, "stacks": [{"blocks": [4, 3, 1, 0.101, 0.1001, 0.05], '
                          '"total": 8.2511, "deviation": 0}]}\n')
 
