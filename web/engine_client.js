@@ -5,6 +5,11 @@
 (function (page) {
   'use strict';
 
+  // Said when the worker itself cannot start or fails before its engine is
+  // ready (the worker says why in its own words when it can).
+  const NOT_STARTED = 'The page could not start in this browser: its engine did not load. '
+    + 'Reload the page, or try an up-to-date browser.';
+
   // `makeWorker()`: a new Worker running web/worker.js.  `on`: { ready(controls)
   // when an engine is ready to answer, with the form's option controls;
   // unable(why) when it cannot start at all (no WebAssembly, too little
@@ -22,7 +27,16 @@
 
     start() {
       this.ready = false;
-      const worker = this.makeWorker();
+      let worker = null;
+      try {
+        worker = this.makeWorker();
+      } catch (e) {
+        // No worker at all (a browser that refuses them here): said once the
+        // page has set itself up.
+        this.worker = null;
+        Promise.resolve().then(() => this.on.unable(NOT_STARTED));
+        return;
+      }
       this.worker = worker;
       worker.onmessage = (event) => {
         if (worker !== this.worker) return;
@@ -52,7 +66,7 @@
           this.on.failed(why);
         } else {
           this.stopWaiting();
-          this.on.unable(why);
+          this.on.unable(NOT_STARTED);
         }
       };
     }
@@ -71,6 +85,10 @@
     send(message, transfer) {
       const id = this.nextId++;
       return new Promise((resolve, reject) => {
+        if (!this.worker) {
+          reject(new Error('no engine'));
+          return;
+        }
         this.waiting.set(id, { resolve, reject });
         this.worker.postMessage(Object.assign({ id }, message), transfer || []);
       });
@@ -79,7 +97,7 @@
     // Ends whatever the worker is doing: the questions waiting are rejected
     // and a new worker is started.
     restart() {
-      this.worker.terminate();
+      if (this.worker) this.worker.terminate();
       this.stopWaiting();
       this.start();
     }

@@ -67,7 +67,9 @@ test('an engine that cannot start is told, and so is one that stops mid-question
   // A worker whose script fails before it is ready cannot start either.
   const second = client();
   second.workers[0].onerror({ message: 'SyntaxError', preventDefault() {} });
-  assert.deepEqual(second.heard, [['unable', 'SyntaxError']]);
+  assert.equal(second.heard.length, 1);
+  assert.equal(second.heard[0][0], 'unable');
+  assert.match(second.heard[0][1], /could not start/);
   // Once ready, a failure starts a new worker.
   const third = client();
   third.workers[0].reply({ kind: 'ready', controls: [] });

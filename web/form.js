@@ -530,7 +530,7 @@
       show();
       worker.addEventListener('statechange', show);
     };
-    offer(registration.waiting);
+    offer(registration.waiting || registration.installing);
     registration.addEventListener('updatefound', () => offer(registration.installing));
     // An app left open looks for a new version now and then.
     const look = () => registration.update().catch(() => {});

@@ -29,12 +29,15 @@ engineLoading.then((started) => {
 
 function unableWhy(e) {
   const what = String(e && e.message ? e.message : e);
-  if (typeof WebAssembly !== 'object') return 'This browser cannot run WebAssembly, which the page needs to answer.';
-  if (/memory|allocat|range/i.test(what)) {
+  if (typeof WebAssembly !== 'object') {
+    return 'This browser cannot run WebAssembly, which the page needs to answer. Try an up-to-date browser.';
+  }
+  if (/memory|allocat/i.test(what)) {
     return 'The page could not start: the device has too little free memory for it. '
       + 'Close other tabs or apps and reload the page.';
   }
-  return 'The page could not start in this browser (' + what + '). Reload it, or try another browser.';
+  return 'The page could not start in this browser: its engine did not load. '
+    + 'Reload the page, or try an up-to-date browser.';
 }
 
 // A question: { id, kind: 'run', formats ('text', 'json', 'csv'),
