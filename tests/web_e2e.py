@@ -356,8 +356,9 @@ class Drawing(PageTest):
         self.page.ask(inventory="INCH81.DAT", fields={"Alternatives": "2"}, sizes="4.1001")
         lines = self.driver.find_elements(By.CSS_SELECTOR, "#answers .line")
         drawings = self.driver.find_elements(By.CSS_SELECTOR, "#answers svg")
-        self.assertEqual([d.accessible_name for d in drawings], ["Drawing of " + l.text for l in lines])
-        self.assertEqual([d.aria_role for d in drawings], ["img", "img"])
+        # As a screen reader gets it, blanks run together.
+        self.assertEqual([d.accessible_name for d in drawings], [" ".join(("Drawing of " + l.text).split()) for l in lines])
+        self.assertEqual([d.aria_role for d in drawings], ["image", "image"])
 
     def test_thin_blocks_show_and_widths_go_by_length(self):
         self.page.ask(inventory="INCH81.DAT", sizes="4.1001 1.35")
@@ -422,7 +423,7 @@ class Working(PageTest):
                 .observe(e, {childList: true, characterData: true, subtree: true});""")
         self.start_long_search()
         self.assertTrue(self.focus_is_usable(), "Find disabled while focused: the focus goes to Stop")
-        WebDriverWait(self.driver, 5).until(lambda d: re.search(r"\d s$", d.find_element(By.ID, "stacks").text))
+        WebDriverWait(self.driver, 5).until(lambda d: re.search(r"\d s$", d.find_element(By.ID, "status").text))
         time.sleep(1.2)
         self.page.control("Stop").click()
         self.page.wait_ready(seconds=5)
@@ -494,6 +495,7 @@ class Files(PageTest):
 
     def test_utf16_files_are_read_as_their_text(self):
         text = "; drawer 3\r\n0.1\r\n0.25\r\n"
+        shown = text.replace("\r\n", "\n")  # a text box's value has its lines ended by \n
         cases = [
             ("UTF-16 little-endian", b"\xff\xfe" + text.encode("utf-16-le")),
             ("UTF-16 big-endian", b"\xfe\xff" + text.encode("utf-16-be")),
@@ -503,10 +505,10 @@ class Files(PageTest):
             with self.subTest(form=form):
                 self.page.set_text("Inventory", "")
                 self.page.drop("main", "DRAWER3.DAT", data)
-                WebDriverWait(self.driver, 5).until(lambda d: self.inventory() == text)
+                WebDriverWait(self.driver, 5).until(lambda d: self.inventory() == shown)
                 self.page.drop("#sizes", "SIZES.TXT", b"\xff\xfe" + "0.35\r\n".encode("utf-16-le"))
                 WebDriverWait(self.driver, 5).until(
-                    lambda d: self.page.control("Sizes").get_attribute("value") == "0.35\r\n")
+                    lambda d: self.page.control("Sizes").get_attribute("value") == "0.35\n")
                 self.page.answered(lambda: self.page.control("Find stacks").click())
                 self.assertEqual(self.page.alert(), [])
                 self.assertEqual(self.page.lines(), ["0.35", "0.25 + 0.10 = 0.35  (2 blocks)"])
