@@ -447,7 +447,7 @@
     answersBox.replaceChildren();
     moreBox.textContent = '';
     writeSheetHead(q);
-    endBusy(reply.outputs.text !== '' ? 'Counted.' : 'No answer.');
+    endBusy(reply.outputs.text !== '' ? 'Answered.' : 'No answer.');
     statusLine.textContent = '';
     if (reply.outputs.text !== '') {
       const article = document.createElement('article');

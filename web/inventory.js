@@ -41,9 +41,10 @@
     }
 
     // The inventory typed or edited, from `text` on: it is the user's own
-    // (editing a shipped set makes it so), named as a typed one.
+    // (editing a shipped set makes it so, named as a typed one; an opened
+    // file edited keeps its name).
     edit(text) {
-      this.own = { name: OWN_NAME, text };
+      this.own = { name: this.choice === OWN ? this.own.name : OWN_NAME, text };
       this.choose(OWN);
       this.keep(OWN_KEY, JSON.stringify(this.own));
     }

@@ -32,8 +32,11 @@ test("the user's own inventory stays whatever set is chosen, and after a reload"
   assert.deepEqual([again.text, again.name], ['0.1\n0.2\n', 'DRAWER2.DAT']);
 });
 
-test('editing a shipped set makes it the own inventory, named as typed', () => {
+test('editing a shipped set makes it the own inventory, named as typed; an opened file keeps its name', () => {
   const inventory = new Inventory(SETS, new Storage());
+  inventory.open('DRAWER2.DAT', '0.1\n');
+  inventory.edit('0.1\n0.2\n');
+  assert.deepEqual([inventory.choice, inventory.name, inventory.text], [OWN, 'DRAWER2.DAT', '0.1\n0.2\n']);
   inventory.choose('METRIC87.DAT');
   inventory.edit(SETS[1].text + '2\n');
   assert.deepEqual([inventory.choice, inventory.name, inventory.text], [OWN, 'Inventory', '; 87\n1.001\n2\n']);
