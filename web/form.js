@@ -4,7 +4,7 @@
 // download.  Nothing here reads an inventory, solves or formats a number:
 // the answers, their text and the downloads are what the command writes.
 // The other parts of the page (inventory.js, engine_client.js, output.js,
-// drawing.js, chart.js) come before this one in app.js.
+// drawing.js, chart.js, updates.js) come before this one in app.js.
 (function (page) {
   'use strict';
 
@@ -508,62 +508,12 @@
 
   printButton.addEventListener('click', () => window.print());
 
-  // ---- A new version: installed over HTTP(S), the page is kept by a
-  // service worker (sw.js), a cache for each version.  A new version is
-  // fetched in the background and waits; the page says so, and its Reload
-  // button lets the new version take over and reloads.  A page never runs
-  // on files of two versions.
-
-  let takingOver = false;  // this page's Reload was pressed
-
-  function watchForUpdates(registration) {
-    const offer = (worker) => {
-      if (!worker || !navigator.serviceWorker.controller) return;  // the first install: nothing to replace
-      const show = () => {
-        if (worker.state !== 'installed') return;
-        updateLine.hidden = false;
-        reloadButton.onclick = () => {
-          takingOver = true;
-          worker.postMessage({ kind: 'take-over' });
-        };
-      };
-      show();
-      worker.addEventListener('statechange', show);
-    };
-    offer(registration.waiting || registration.installing);
-    registration.addEventListener('updatefound', () => offer(registration.installing));
-    // An app left open looks for a new version now and then.
-    const look = () => registration.update().catch(() => {});
-    setInterval(look, 60 * 60 * 1000);
-    document.addEventListener('visibilitychange', () => {
-      if (document.visibilityState === 'visible') look();
-    });
-  }
-
   // ---- Start.
 
   showInventory();
   refreshButtons();
 
-  // Installable and offline when served over HTTP(S); from a file the page
-  // works as it is.
-  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
-    const hadController = navigator.serviceWorker.controller !== null;
-    navigator.serviceWorker.addEventListener('controllerchange', () => {
-      // A new version took over: after this page's Reload it is loaded
-      // again; after another page's, this one says so and waits for the
-      // user, whose answers are not thrown away.  On the first visit there
-      // was nothing to replace.
-      if (!hadController) return;
-      if (takingOver) {
-        location.reload();
-      } else {
-        updateLine.hidden = false;
-        reloadButton.onclick = () => location.reload();
-      }
-    });
-    window.addEventListener('load', () => {
-      navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then(watchForUpdates, () => {});
-    });
-  }
+  // Installable and offline when served over HTTP(S), and told of a new
+  // version (updates.js); from a file the page works as it is.
+  page.updates.watch(updateLine, reloadButton);
 })(globalThis.gagestackPage = globalThis.gagestackPage || {});

@@ -14,7 +14,7 @@ cmake_minimum_required(VERSION 3.20)
 
 set(static index.html style.css manifest.webmanifest icon.svg icon-192.png icon-512.png)
 # The parts of app.js, each using only those before it.
-set(app_parts inventory.js engine_client.js output.js drawing.js chart.js form.js)
+set(app_parts inventory.js engine_client.js output.js drawing.js chart.js updates.js form.js)
 # The parts the worker uses, before web/worker.js.
 set(worker_parts output.js chart.js)
 set(most_bytes 1000000)  # the folder stays under 1 MB
