@@ -1,20 +1,21 @@
 # Puts the page together in PAGE (run as a script by web/CMakeLists.txt):
-#   cmake -DWEB=web -DENGINE=gagestack_web.js -DINVENTORIES=inventories -DPAGE=page -P pack.cmake
+#   cmake -DWEB=web -DENGINE=gagestack_web.js -DINVENTORIES=inventories -DPAGE=page \
+#         -DAPP_PARTS=inventory.js,...,form.js -P pack.cmake
 # The folder holds the page and the files it needs, nothing else:
 # - the page's own files from web/, as they are;
-# - app.js: the page's script, its parts joined in order (plain scripts,
-#   not modules, which do not load from file://), each adding itself to
-#   the one namespace gagestackPage;
+# - app.js: the page's script, its parts (APP_PARTS, with commas) joined in
+#   order: plain scripts, not modules, which do not load from file://, each
+#   adding itself to the one namespace gagestackPage;
 # - engine.js: the engine's module code (the core in WebAssembly, inlined)
-#   and web/worker.js, with the parts of the page it uses, inside one function, gagestackEngine, whose source
-#   the page starts as a worker from a Blob URL, which file:// allows;
+#   and web/worker.js, after the parts of the page it uses, inside one
+#   function, gagestackEngine, whose source the page starts as a worker from
+#   a Blob URL, which file:// allows;
 # - sets.js: the shipped inventories, as the choices of "Block set";
 # - sw.js with the list of those files and a version drawn from them.
 cmake_minimum_required(VERSION 3.20)
 
 set(static index.html style.css manifest.webmanifest icon.svg icon-192.png icon-512.png)
-# The parts of app.js, each using only those before it.
-set(app_parts inventory.js engine_client.js output.js drawing.js chart.js updates.js form.js)
+string(REPLACE "," ";" app_parts "${APP_PARTS}")
 # The parts the worker uses, before web/worker.js.
 set(worker_parts output.js chart.js)
 set(most_bytes 1000000)  # the folder stays under 1 MB
