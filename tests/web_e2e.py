@@ -144,6 +144,15 @@ class Page:
         with open(path, newline="") as f:
             return f.read()
 
+    def drop(self, selector, name, data):
+        """A file of `name` holding the bytes `data` dropped on the element
+        `selector` finds."""
+        self.driver.execute_script("""
+            const files = new DataTransfer();
+            files.items.add(new File([new Uint8Array(arguments[2])], arguments[1]));
+            document.querySelector(arguments[0]).dispatchEvent(
+                new DragEvent('drop', {dataTransfer: files, bubbles: true}));""", selector, name, list(data))
+
     def titles(self):
         """Each drawn stack's rectangles' titles."""
         return [[t.get_attribute("textContent") for t in svg.find_elements(By.CSS_SELECTOR, "rect > title")]
@@ -228,7 +237,7 @@ class SameAsTheCommand(PageTest):
                 if not text:
                     self.assertFalse(self.page.control("Download JSON").is_enabled())
                     continue
-                self.assertEqual(self.page.download("Download JSON", "stacks.json"),
+                self.assertEqual(self.page.download("Download JSON", "stacks.jsonl"),
                                  native(inventory, fields, sizes, "--json")[0])
                 self.assertEqual(self.page.download("Download CSV", "stacks.csv"),
                                  native(inventory, fields, sizes, "--csv")[0])
@@ -292,7 +301,7 @@ class WhatTheSetMakes(PageTest):
                 if not text:
                     continue
                 report = json.loads(native(inventory, given, "", "--coverage", "--json")[0])
-                self.assertEqual(self.page.download("Download JSON", "stacks.json"),
+                self.assertEqual(self.page.download("Download JSON", "stacks.jsonl"),
                                  native(inventory, given, "", "--coverage", "--json")[0])
                 self.assertEqual(self.page.download("Download CSV", "stacks.csv"),
                                  native(inventory, given, "", "--coverage", "--csv")[0])
@@ -343,6 +352,14 @@ class Drawing(PageTest):
                 # Each stack of a group headed by the size it makes.
                 self.assertEqual([e.text for e in self.driver.find_elements(By.CSS_SELECTOR, "#answers .for")], heads)
 
+    def test_each_drawing_is_named_a_drawing_of_its_line(self):
+        self.page.ask(inventory="INCH81.DAT", fields={"Alternatives": "2"}, sizes="4.1001")
+        lines = self.driver.find_elements(By.CSS_SELECTOR, "#answers .line")
+        drawings = self.driver.find_elements(By.CSS_SELECTOR, "#answers svg")
+        # As a screen reader gets it, blanks run together.
+        self.assertEqual([d.accessible_name for d in drawings], [" ".join(("Drawing of " + l.text).split()) for l in lines])
+        self.assertEqual([d.aria_role for d in drawings], ["image", "image"])
+
     def test_thin_blocks_show_and_widths_go_by_length(self):
         self.page.ask(inventory="INCH81.DAT", sizes="4.1001 1.35")
         self.assertEqual(self.page.titles(), [["4.0000", "0.1001"], ["1.0000", "0.3500"]])
@@ -354,7 +371,7 @@ class Drawing(PageTest):
         sizes = " ".join("%d.%04d" % divmod(1001 + 37 * i, 10000) for i in range(250))
         self.page.ask(inventory="INCH81.DAT", sizes=sizes)
         self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#answers h2")), 100)
-        self.assertEqual(len(self.page.download("Download JSON", "stacks.json").splitlines()), 250)
+        self.assertEqual(len(self.page.download("Download JSON", "stacks.jsonl").splitlines()), 250)
         for shown in (200, 250):
             self.driver.execute_script("document.getElementById('more').scrollIntoView()")
             WebDriverWait(self.driver, 5).until(
@@ -362,7 +379,8 @@ class Drawing(PageTest):
 
 
 class Working(PageTest):
-    def test_stop_ends_a_long_search_and_the_page_answers_again(self):
+    def start_long_search(self):
+        """Starts a search of minutes; gives the Stacks region once it is busy."""
         # 100 lengths of nine decimals: beyond the table, ten thousand stacks
         # of a size take minutes.
         rng = random.Random(7)
@@ -375,6 +393,16 @@ class Working(PageTest):
         region = self.page.control("Stacks")
         self.page.control("Find stacks").click()
         WebDriverWait(self.driver, 5).until(lambda d: region.get_attribute("aria-busy") == "true")
+        return region
+
+    def focus_is_usable(self):
+        """Whether the keyboard's focus is on a control that can be used."""
+        return self.driver.execute_script(
+            "const e = document.activeElement;"
+            "return e !== null && e !== document.body && !e.disabled")
+
+    def test_stop_ends_a_long_search_and_the_page_answers_again(self):
+        region = self.start_long_search()
         time.sleep(2)
         self.assertEqual(region.get_attribute("aria-busy"), "true", "still working")
         self.assertFalse(self.page.control("Find stacks").is_enabled())
@@ -385,6 +413,25 @@ class Working(PageTest):
         self.assertLess(time.monotonic() - stopped, 5)
         self.page.ask(inventory="INCH81.DAT", sizes="3.6742")
         self.assertEqual(self.page.lines(), ["3.6742", "3.0000 + 0.4500 + 0.1240 + 0.1002 = 3.6742  (4 blocks)"])
+
+    def test_a_screen_reader_hears_the_start_and_the_end_and_keeps_its_place(self):
+        # What the live regions say, as it is said.
+        self.driver.execute_script("""
+            window.said = [];
+            for (const e of document.querySelectorAll('[aria-live], [role=status], [role=log]'))
+              new MutationObserver(() => { if (e.textContent) window.said.push(e.textContent); })
+                .observe(e, {childList: true, characterData: true, subtree: true});""")
+        self.start_long_search()
+        self.assertTrue(self.focus_is_usable(), "Find disabled while focused: the focus goes to Stop")
+        WebDriverWait(self.driver, 5).until(lambda d: re.search(r"\d s$", d.find_element(By.ID, "status").text))
+        time.sleep(1.2)
+        self.page.control("Stop").click()
+        self.page.wait_ready(seconds=5)
+        self.assertEqual(self.driver.execute_script("return window.said"), ["Working…", "Stopped."])
+        self.assertTrue(self.focus_is_usable(), "after Stop")
+        self.page.ask(inventory="INCH81.DAT", sizes="3.6742")
+        self.assertEqual(self.driver.execute_script("return window.said")[2:], ["Working…", "1 size answered."])
+        self.assertTrue(self.focus_is_usable(), "after an answer")
 
     def test_ctrl_enter_in_sizes_finds_the_stacks(self):
         sizes = self.page.control("Sizes")
@@ -412,6 +459,59 @@ class Kept(PageTest):
         self.assertEqual(Select(self.page.control("Block set")).first_selected_option.get_attribute("value"),
                          "METRIC87.DAT")
         self.assertEqual(self.page.control("Inventory").get_attribute("value"), shipped("METRIC87.DAT")[1])
+
+
+    def test_the_own_inventory_outlives_choosing_a_shipped_set(self):
+        own = "; drawer 2\n0.1001\n0.2\n"
+        Select(self.page.control("Block set")).select_by_visible_text(OWN)
+        self.page.set_text("Inventory", own)
+        for reload in (False, True):
+            with self.subTest(reload=reload):
+                Select(self.page.control("Block set")).select_by_value("METRIC87.DAT")
+                if reload:
+                    self.driver.refresh()
+                    self.page.wait_ready()
+                self.assertEqual(self.page.control("Inventory").get_attribute("value"), shipped("METRIC87.DAT")[1])
+                Select(self.page.control("Block set")).select_by_visible_text(OWN)
+                self.assertEqual(self.page.control("Inventory").get_attribute("value"), own)
+
+
+class Files(PageTest):
+    """Files opened or dropped are read as the command reads them (UTF-16
+    by its byte order mark); a file dropped on Sizes is sizes."""
+
+    def inventory(self):
+        return self.page.control("Inventory").get_attribute("value")
+
+    def test_a_file_dropped_on_sizes_goes_into_sizes(self):
+        self.page.drop("#sizes", "SIZES.TXT", b"0.35\n4.1001\n")
+        WebDriverWait(self.driver, 5).until(lambda d: self.page.control("Sizes").get_attribute("value") == "0.35\n4.1001\n")
+        self.assertEqual(self.inventory(), shipped("INCH81.DAT")[1])
+        self.assertEqual(Select(self.page.control("Block set")).first_selected_option.get_attribute("value"),
+                         "INCH81.DAT")
+        self.page.answered(lambda: self.page.control("Find stacks").click())
+        self.assertEqual(self.page.lines(), ["0.3500", "0.3500 = 0.3500  (1 block)",
+                                             "4.1001", "4.0000 + 0.1001 = 4.1001  (2 blocks)"])
+
+    def test_utf16_files_are_read_as_their_text(self):
+        text = "; drawer 3\r\n0.1\r\n0.25\r\n"
+        shown = text.replace("\r\n", "\n")  # a text box's value has its lines ended by \n
+        cases = [
+            ("UTF-16 little-endian", b"\xff\xfe" + text.encode("utf-16-le")),
+            ("UTF-16 big-endian", b"\xfe\xff" + text.encode("utf-16-be")),
+            ("UTF-8 with a mark", b"\xef\xbb\xbf" + text.encode()),
+        ]
+        for form, data in cases:
+            with self.subTest(form=form):
+                self.page.set_text("Inventory", "")
+                self.page.drop("main", "DRAWER3.DAT", data)
+                WebDriverWait(self.driver, 5).until(lambda d: self.inventory() == shown)
+                self.page.drop("#sizes", "SIZES.TXT", b"\xff\xfe" + "0.35\r\n".encode("utf-16-le"))
+                WebDriverWait(self.driver, 5).until(
+                    lambda d: self.page.control("Sizes").get_attribute("value") == "0.35\n")
+                self.page.answered(lambda: self.page.control("Find stacks").click())
+                self.assertEqual(self.page.alert(), [])
+                self.assertEqual(self.page.lines(), ["0.35", "0.25 + 0.10 = 0.35  (2 blocks)"])
 
 
 class ForHandsAndEyes(PageTest):
@@ -497,13 +597,67 @@ class Offline(unittest.TestCase):
             socket.create_connection(("127.0.0.1", server.port), timeout=1)
         self.page.open(server.url)
         self.check_answers()
-        self.assertEqual(self.page.download("Download JSON", "stacks.json"),
+        self.assertEqual(self.page.download("Download JSON", "stacks.jsonl"),
                          '{"size": 8.2511, "stacks": [{"blocks": [4, 3, 1, 0.101, 0.1001, 0.05], '
                          '"total": 8.2511, "deviation": 0}]}\n')
 
     def test_opened_as_a_file(self):
         self.page.open("file://" + os.path.join(PAGE, "index.html"))
         self.check_answers()
+
+    def copy_of_the_page(self):
+        folder = os.path.join(self.tmp, "page")
+        shutil.copytree(PAGE, folder)
+        return folder
+
+    def test_an_engine_that_cannot_start_is_said(self):
+        # The WebAssembly in the engine broken (its version byte), as a
+        # browser that cannot compile or hold it would see it.
+        folder = self.copy_of_the_page()
+        with open(os.path.join(folder, "engine.js")) as f:
+            engine = f.read()
+        self.assertIn("base64,AGFzbQEAAAA", engine)
+        with open(os.path.join(folder, "engine.js"), "w") as f:
+            f.write(engine.replace("base64,AGFzbQEAAAA", "base64,AGFzbREAAAA", 1))
+        self.driver.get("file://" + os.path.join(folder, "index.html"))
+        WebDriverWait(self.driver, 10).until(lambda d: self.page.alert())
+        self.assertRegex(self.page.alert()[0], r"^The page could not start in this browser")
+        self.assertFalse(self.page.control("Find stacks").is_enabled())
+
+    def test_a_new_version_waits_for_the_user(self):
+        folder = self.copy_of_the_page()
+        server = Server(folder)
+        try:
+            self.page.open(server.url)
+            WebDriverWait(self.driver, 10).until(
+                lambda d: d.execute_script("return navigator.serviceWorker.controller !== null"))
+            old_title = self.driver.title
+            # A new version published: its page and its service worker's version.
+            with open(os.path.join(folder, "index.html")) as f:
+                html = f.read()
+            with open(os.path.join(folder, "index.html"), "w") as f:
+                f.write(html.replace("<title>", "<title>New: "))
+            with open(os.path.join(folder, "sw.js")) as f:
+                sw = f.read()
+            with open(os.path.join(folder, "sw.js"), "w") as f:
+                f.write(re.sub(r"const VERSION = '(\w+)'", "const VERSION = 'new'", sw))
+            notice = self.driver.find_element(By.ID, "update")
+            self.assertFalse(notice.is_displayed())
+            # Opened again, the page is still wholly the version it had, and
+            # says that a new one is ready.
+            for _ in range(2):
+                self.page.open(server.url)
+                WebDriverWait(self.driver, 10).until(
+                    lambda d: d.find_element(By.ID, "update").is_displayed())
+                self.assertEqual(self.driver.title, old_title)
+            self.check_answers()
+            self.page.control("Reload").click()
+            WebDriverWait(self.driver, 10).until(lambda d: d.title == "New: " + old_title)
+            self.page.wait_ready()
+            self.assertFalse(self.driver.find_element(By.ID, "update").is_displayed())
+            self.check_answers()
+        finally:
+            server.stop()
 
 
 if __name__ == "__main__":

@@ -15,6 +15,7 @@
 
 #include "gagestack/command/options.h"
 #include "gagestack/command/run.h"
+#include "textfile/decoder.h"
 
 namespace gagestack {
 namespace {
@@ -79,7 +80,50 @@ val run_command(const std::string& inventory, const std::string& name, const val
   return result(status, out, messages);
 }
 
+// The page's option controls, in the form's order: each control's id is
+// the command's long option name, with the views it is given to ("stacks"
+// for the sizes, "coverage" for what the set makes).  [{ id, views }].
+val controls() {
+  struct Control {
+    const char* id;
+    bool stacks, coverage;
+  };
+  constexpr Control kControls[] = {
+      {"max-blocks", true, true}, {"alternatives", true, false}, {"tolerance", true, false},
+      {"wear", true, true},       {"without", true, true},       {"range", false, true},
+      {"sine", true, false},      {"together", true, false},     {"temperature", true, false},
+      {"expansion", true, false},
+  };
+  val list = val::array();
+  for (const Control& c : kControls) {
+    val views = val::array();
+    if (c.stacks) views.call<void>("push", std::string("stacks"));
+    if (c.coverage) views.call<void>("push", std::string("coverage"));
+    val control = val::object();
+    control.set("id", std::string(c.id));
+    control.set("views", views);
+    list.call<void>("push", control);
+  }
+  return list;
+}
+
+// The text of a file's bytes (a Uint8Array) as the command reads a file: a
+// byte order mark skipped, UTF-16 read as its characters, any other file
+// byte for byte.
+std::string decode(const val& bytes) {
+  const std::vector<unsigned char> data = emscripten::convertJSArrayToNumberVector<unsigned char>(bytes);
+  textfile::Decoder decoder;
+  std::string scratch;
+  std::string text(decoder.decode(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), &scratch));
+  text += decoder.finish(&scratch);
+  return text;
+}
+
 }  // namespace
 }  // namespace gagestack
 
-EMSCRIPTEN_BINDINGS(gagestack) { emscripten::function("run", &gagestack::run_command); }
+EMSCRIPTEN_BINDINGS(gagestack) {
+  emscripten::function("run", &gagestack::run_command);
+  emscripten::function("controls", &gagestack::controls);
+  emscripten::function("decode", &gagestack::decode);
+}

@@ -1,15 +1,23 @@
 # Puts the page together in PAGE (run as a script by web/CMakeLists.txt):
-#   cmake -DWEB=web -DENGINE=gagestack_web.js -DINVENTORIES=inventories -DPAGE=page -P pack.cmake
+#   cmake -DWEB=web -DENGINE=gagestack_web.js -DINVENTORIES=inventories -DPAGE=page \
+#         -DAPP_PARTS=inventory.js,...,form.js -P pack.cmake
 # The folder holds the page and the files it needs, nothing else:
 # - the page's own files from web/, as they are;
+# - app.js: the page's script, its parts (APP_PARTS, with commas) joined in
+#   order: plain scripts, not modules, which do not load from file://, each
+#   adding itself to the one namespace gagestackPage;
 # - engine.js: the engine's module code (the core in WebAssembly, inlined)
-#   and web/worker.js inside one function, gagestackEngine, whose source
-#   the page starts as a worker from a Blob URL, which file:// allows;
+#   and web/worker.js, after the parts of the page it uses, inside one
+#   function, gagestackEngine, whose source the page starts as a worker from
+#   a Blob URL, which file:// allows;
 # - sets.js: the shipped inventories, as the choices of "Block set";
 # - sw.js with the list of those files and a version drawn from them.
 cmake_minimum_required(VERSION 3.20)
 
-set(static index.html style.css app.js manifest.webmanifest icon.svg icon-192.png icon-512.png)
+set(static index.html style.css manifest.webmanifest icon.svg icon-192.png icon-512.png)
+string(REPLACE "," ";" app_parts "${APP_PARTS}")
+# The parts the worker uses, before web/worker.js.
+set(worker_parts output.js chart.js)
 set(most_bytes 1000000)  # the folder stays under 1 MB
 
 file(REMOVE_RECURSE ${PAGE})
@@ -18,8 +26,21 @@ foreach(f ${static})
   configure_file(${WEB}/${f} ${PAGE}/${f} COPYONLY)
 endforeach()
 
+function(join out)
+  set(text "")
+  foreach(part ${ARGN})
+    file(READ ${WEB}/${part} part_text)
+    string(APPEND text "// ---- ${part}\n${part_text}")
+  endforeach()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+join(app ${app_parts})
+file(WRITE ${PAGE}/app.js
+  "// gagestack's page, its parts joined (web/pack.cmake).\n${app}")
+
 file(READ ${ENGINE} engine)
-file(READ ${WEB}/worker.js glue)
+join(glue ${worker_parts} worker.js)
 file(WRITE ${PAGE}/engine.js
   "// gagestack's engine: the command's own code in WebAssembly, and the worker\n"
   "// that runs it.  Started by app.js as a worker from this function's source.\n"
@@ -61,7 +82,7 @@ file(WRITE ${PAGE}/sets.js
   "window.GAGESTACK_SETS = [\n${entries}];\n")
 
 # The service worker keeps every file; its version changes with any of them.
-set(files ${static} engine.js sets.js)
+set(files ${static} app.js engine.js sets.js)
 set(all "")
 set(listed "")
 foreach(f ${files})

@@ -1,0 +1,64 @@
+// Reading the command's output: its text a size at a time with the JSON
+// line of that size, the blocks of a stack's line, its messages, and the
+// words the page puts around them.  Nothing here formats a number the
+// command writes; it only finds the command's own words in its output.
+(function (page) {
+  'use strict';
+
+  // The command's text and JSON Lines output read a size (or angle, or
+  // group) at a time: each call gives { head: the size's line (it starts in
+  // the first column), lines: its stacks' lines (indented in the text),
+  // json: the size's JSON line }, and null after the last.
+  function sizeReader(text, json) {
+    let t = 0;
+    let j = 0;
+    const lineEnd = (s, from) => {
+      const end = s.indexOf('\n', from);
+      return end < 0 ? s.length : end;
+    };
+    return () => {
+      if (t >= text.length) return null;
+      let end = lineEnd(text, t);
+      const group = { head: text.slice(t, end), lines: [] };
+      for (t = end + 1; t < text.length && text[t] === ' '; t = end + 1) {
+        end = lineEnd(text, t);
+        group.lines.push(text.slice(t, end).trim());
+      }
+      end = lineEnd(json, j);
+      group.json = json.slice(j, end);
+      j = end + 1;
+      return group;
+    };
+  }
+
+  // The blocks of a stack's line as the command writes them: "1) [0.0500]
+  // + 3.0000 + ... = 3.0500  (...)" gives "[0.0500]", "3.0000", ...
+  function blockTitles(line) {
+    const sum = line.replace(/^\d+\) /, '');
+    return sum.slice(0, sum.indexOf(' = ')).split(' + ');
+  }
+
+  // The command's standard error, a message a line, without the command's
+  // name before each.
+  function messageLines(messages) {
+    return messages.split('\n').filter((l) => l !== '').map((l) => l.replace(/^gagestack: /, ''));
+  }
+
+  // "1 size", "1,250 sizes".
+  function count(n, what) {
+    return n.toLocaleString('en-US') + ' ' + what + (n === 1 ? '' : 's');
+  }
+
+  // How many sizes (or angles, or groups) a text answers and how many of
+  // them have no stack.
+  function answered(text) {
+    return {
+      sizes: (text.match(/^\S/gm) || []).length,
+      none: (text.match(/^ {2}(no stack|cannot be made)/gm) || []).length,
+    };
+  }
+
+  const output = { sizeReader, blockTitles, messageLines, count, answered };
+  page.output = output;
+  if (typeof module !== 'undefined') module.exports = output;
+})(globalThis.gagestackPage = globalThis.gagestackPage || {});
