@@ -23,29 +23,36 @@
 namespace gagestack {
 namespace {
 
-const char kUsage[] =
-    "Usage: gagestack [OPTION]... SIZE...\n"
-    "  or:  gagestack [OPTION]...        (sizes from standard input, one a line)\n"
-    "Print the stacks of gage blocks from an inventory that make up each SIZE:\n"
-    "the fewest blocks, then the smallest deviation, then the longest blocks.\n"
-    "\n"
-    "  -f, --file=FILE          the inventory (default SPACEBLK.DAT; - for stdin)\n"
-    "  -n, --max-blocks=N       the most blocks in one stack, 1 to 10 (default 5)\n"
-    "  -a, --alternatives=N     up to N stacks for each size (default 1)\n"
-    "  -t, --tolerance=T        a total within T of the size counts (default 0)\n"
-    "  -w, --wear=L             a wear block of length L at each end of every stack\n"
-    "      --json               one JSON object a line, one line for each size\n"
-    "      --csv                a header row, then one row for each stack\n"
-    "      --coverage [--list] [--range=FROM:TO]  what the set makes, by -n\n"
-    "      --without=L, --suggest=K --catalogue=FILE  see gagestack(1)\n"
-    "      --sine=L --together  angles for a sine bar L long; stacks made together\n"
-    "      --temperature=T      also each total at T degrees C (--expansion=A, 11.5)\n"
-    "  -h, --help               this help, then exit\n"
-    "  -V, --version            the version, then exit\n"
-    "\n"
-    "Exit status: 0 every size has a stack, 1 some size has none,\n"
-    "2 bad usage, a bad size, or an inventory that cannot be read.\n"
-    "See gagestack(1).\n";
+// --help: what the command does, its options from the table, its exit
+// statuses.
+std::string usage() {
+  return "Usage: gagestack [OPTION]... SIZE...\n"
+         "  or:  gagestack [OPTION]...        (sizes from standard input, one a line)\n"
+         "Print the stacks of gage blocks from an inventory that make up each SIZE:\n"
+         "the fewest blocks, then the smallest deviation, then the longest blocks.\n"
+         "\n" +
+         options_help() +
+         "\n"
+         "Exit status: 0 every size has a stack, 1 some size has none,\n"
+         "2 bad usage, a bad size, or an inventory that cannot be read.\n"
+         "See gagestack(1).\n";
+}
+
+// getopt_long's table and short options, from the table of options.
+struct GetoptTable {
+  std::vector<option> longs;
+  std::string shorts = ":";  // a missing value is ':', told apart from an unknown option
+  GetoptTable() {
+    for (const OptionDef& d : option_table()) {
+      longs.push_back({d.name, d.takes_value ? required_argument : no_argument, nullptr, d.key});
+      if (d.letter) {
+        shorts += d.letter;
+        if (d.takes_value) shorts += ':';
+      }
+    }
+    longs.push_back({nullptr, 0, nullptr, 0});
+  }
+};
 
 int usage_error(const std::string& message) {
   std::fprintf(stderr, "gagestack: %s\nTry 'gagestack --help' for more information.\n", message.c_str());
@@ -67,28 +74,14 @@ class StdOutput : public Output {
 
 int run_command(int argc, char** argv) {
   Options o;
-  static const option options[] = {
-      {"file", required_argument, nullptr, kFile},       {"max-blocks", required_argument, nullptr, kMaxBlocks},
-      {"alternatives", required_argument, nullptr, kAlternatives},
-      {"tolerance", required_argument, nullptr, kTolerance},
-      {"wear", required_argument, nullptr, kWear},       {"json", no_argument, nullptr, kJson},
-      {"csv", no_argument, nullptr, kCsv},               {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, 'V'},
-      {"coverage", no_argument, nullptr, kCoverage},     {"list", no_argument, nullptr, kList},
-      {"range", required_argument, nullptr, kRange},     {"without", required_argument, nullptr, kWithout},
-      {"suggest", required_argument, nullptr, kSuggest}, {"catalogue", required_argument, nullptr, kCatalogue},
-      // Setups.
-      {"sine", required_argument, nullptr, kSine},       {"together", no_argument, nullptr, kTogether},
-      {"temperature", required_argument, nullptr, kTemperature},
-      {"expansion", required_argument, nullptr, kExpansion},
-      {nullptr, 0, nullptr, 0}};
+  static const GetoptTable table;
   opterr = 0;
   int opt;
   std::string error;
-  while ((opt = getopt_long(argc, argv, ":f:n:a:t:w:hV", options, nullptr)) != -1) {
+  while ((opt = getopt_long(argc, argv, table.shorts.c_str(), table.longs.data(), nullptr)) != -1) {
     switch (opt) {
-      case 'h': std::fputs(kUsage, stdout); return 0;
-      case 'V': std::puts("gagestack " GAGESTACK_VERSION); return 0;
+      case kHelp: std::fputs(usage().c_str(), stdout); return 0;
+      case kVersion: std::puts("gagestack " GAGESTACK_VERSION); return 0;
       case '?':
       case ':': {
         // After a long option getopt has moved past it; a short one may
@@ -96,8 +89,12 @@ int run_command(int argc, char** argv) {
         // given to an option that takes none (--json=1) is '?' from glibc
         // and ':' from the BSD getopt of MinGW.
         const std::string_view given = argv[optind - 1];
-        if (optopt == kJson || optopt == kCsv || optopt == 'h' || optopt == 'V' || optopt == kCoverage ||
-            optopt == kList || optopt == kTogether)
+        const auto takes_no_value = [](int key) {
+          for (const OptionDef& d : option_table())
+            if (d.key == key) return !d.takes_value;
+          return false;
+        };
+        if (takes_no_value(optopt))
           return usage_error("option '" + std::string(given.substr(0, given.find('='))) + "' takes no value");
         if (opt == ':') return usage_error("option '" + std::string(given) + "' needs a value");
         if (optopt == 0) return usage_error("unknown option '" + std::string(given) + "'");

@@ -92,6 +92,62 @@ const char* within(const Decimal& d, const Decimal& lo, const Decimal& hi, const
 
 }  // namespace
 
+// Adding an option: a line here, and what it means in set_option.
+constexpr OptionDef kOptionTable[] = {
+    // name, letter, value, key, --help's usage and help, modes, page, page's views
+    {"file", 'f', true, kFile, "--file=FILE", "the inventory (default SPACEBLK.DAT; - for stdin)", kEveryMode, false, 0},
+    {"max-blocks", 'n', true, kMaxBlocks, "--max-blocks=N", "the most blocks in one stack, 1 to 10 (default 5)",
+     kEveryMode, true, kStacksView | kCoverageView},
+    {"alternatives", 'a', true, kAlternatives, "--alternatives=N", "up to N stacks for each size (default 1)",
+     kSizesMode | kAnglesMode, true, kStacksView},
+    {"tolerance", 't', true, kTolerance, "--tolerance=T", "a total within T of the size counts (default 0)",
+     kStacksModes, true, kStacksView},
+    {"wear", 'w', true, kWear, "--wear=L", "a wear block of length L at each end of every stack", kEveryMode, true,
+     kStacksView | kCoverageView},
+    {"json", 0, false, kJson, "--json", "one JSON object a line, one line for each size", kEveryMode, true, 0},
+    {"csv", 0, false, kCsv, "--csv", "a header row, then one row for each stack", kEveryMode, true, 0},
+    // What a set makes.
+    {"coverage", 0, false, kCoverage, "--coverage [--list] [--range=FROM:TO]", "what the set makes, by -n",
+     kCoverageMode, true, 0},
+    {"list", 0, false, kList, nullptr, nullptr, kCoverageMode, true, 0},
+    {"without", 0, true, kWithout, "--without=L, --suggest=K --catalogue=FILE", "see gagestack(1)", kEveryMode, true,
+     kStacksView | kCoverageView},
+    {"range", 0, true, kRange, nullptr, nullptr, kCoverageMode, true, kCoverageView},
+    {"suggest", 0, true, kSuggest, nullptr, nullptr, kCoverageMode, false, 0},
+    {"catalogue", 0, true, kCatalogue, nullptr, nullptr, kCoverageMode, false, 0},
+    // Setups.
+    {"sine", 0, true, kSine, "--sine=L --together", "angles for a sine bar L long; stacks made together",
+     kAnglesMode | kGroupsMode, true, kStacksView},
+    {"together", 0, false, kTogether, nullptr, nullptr, kGroupsMode, true, kStacksView},
+    {"temperature", 0, true, kTemperature, "--temperature=T", "also each total at T degrees C (--expansion=A, 11.5)",
+     kStacksModes, true, kStacksView},
+    {"expansion", 0, true, kExpansion, nullptr, nullptr, kStacksModes, true, kStacksView},
+    {"help", 'h', false, kHelp, "--help", "this help, then exit", kEveryMode, false, 0},
+    {"version", 'V', false, kVersion, "--version", "the version, then exit", kEveryMode, false, 0},
+};
+std::span<const OptionDef> option_table() { return kOptionTable; }
+
+const OptionDef* find_option(std::string_view name) {
+  for (const OptionDef& d : kOptionTable)
+    if (name == d.name) return &d;
+  return nullptr;
+}
+
+std::string options_help() {
+  // The usage column from the third character, what it does from the 28th
+  // (or two blanks after a longer usage).
+  constexpr std::size_t kHelpColumn = 27;
+  std::string help;
+  for (const OptionDef& d : kOptionTable) {
+    if (!d.usage) continue;
+    std::string line = d.letter ? std::string("  -") + d.letter + ", " : std::string(6, ' ');
+    line += d.usage;
+    line.append(line.size() + 2 < kHelpColumn ? kHelpColumn - 2 - line.size() : 0, ' ');
+    help += line + "  " + d.help + "\n";
+  }
+  return help;
+}
+
 const char* whole_decimal(std::string_view text, Decimal* out) {
   const ParsedDecimal p = parse_decimal(text, false);
   if (p.error != DecimalError::kNone) return describe(p.error);

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <string>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "gagestack/numbers/decimal.h"
@@ -53,14 +55,15 @@ struct Options {
   Decimal expansion{115, 1};  // 10^-6 per kelvin; steel
 };
 
-// The options that take a value, by the letter or number the command line
-// knows them by.
+// The options, by the letter or number the command line knows them by.
 enum OptionKey : int {
   kFile = 'f',
   kMaxBlocks = 'n',
   kAlternatives = 'a',
   kTolerance = 't',
   kWear = 'w',
+  kHelp = 'h',
+  kVersion = 'V',
   kJson = 256,
   kCsv,
   kCoverage,
@@ -75,6 +78,50 @@ enum OptionKey : int {
   kTemperature,
   kExpansion,
 };
+
+// The modes a run may be in, as bits of a set: the modes an option is
+// taken by.
+enum ModeBits : unsigned {
+  kSizesMode = 1,      // sizes, the plain mode
+  kAnglesMode = 2,     // angles on a sine bar (--sine)
+  kGroupsMode = 4,     // groups made together (--together), of sizes or angles
+  kCoverageMode = 8,   // what a set makes (--coverage, --suggest)
+  kEveryMode = 15,
+  kStacksModes = kSizesMode | kAnglesMode | kGroupsMode,
+};
+
+// The page's views, as bits of a set: where an option's control shows.
+enum ViewBits : unsigned {
+  kStacksView = 1,    // "stacks": the stacks for the sizes typed
+  kCoverageView = 2,  // "coverage": what the set makes
+};
+
+// One option of the command, everything said about it in one place: the
+// command line's parser and --help, and the page's options and controls,
+// all come from the table of them.
+struct OptionDef {
+  const char* name;    // the long name, without "--"
+  char letter;         // the short name, or 0
+  bool takes_value;
+  int key;             // what set_option knows it by
+  // Its line in --help: the left column after "-x, " or its blanks
+  // ("--file=FILE"), and what it does; no line when `usage` is null (the
+  // option is told on another's line).
+  const char* usage;
+  const char* help;
+  unsigned modes;      // the modes that take it (ModeBits)
+  bool on_page;        // the page may give it
+  unsigned views;      // the page's control for it shows in these views; 0: none
+};
+
+// The options, in the order --help tells them and the page shows them.
+std::span<const OptionDef> option_table();
+
+// The option named `name` (without "--"), or null.
+const OptionDef* find_option(std::string_view name);
+
+// The lines of --help that tell the options, from the table.
+std::string options_help();
 
 // The most blocks --suggest adds.
 constexpr int kMostSuggested = 10;
