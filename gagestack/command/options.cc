@@ -41,10 +41,7 @@ bool set_range(Options* o, const std::string& given, std::string* error) {
       *error = "--range: TO '" + std::string(to) + "': " + w;
       return false;
     }
-    const int places = std::max(o->range_from.places, o->range_to.places);
-    if (static_cast<__int128>(o->range_from.units) * pow10(places - o->range_from.places) >
-        static_cast<__int128>(o->range_to.units) * pow10(places - o->range_to.places))
-      what = "FROM is more than TO";
+    if (compare(o->range_from, o->range_to) > 0) what = "FROM is more than TO";
     o->range_places = std::max(parse_decimal(from, false).written_places, parse_decimal(to, false).written_places);
   }
   if (what) {
@@ -83,10 +80,6 @@ const char* signed_decimal(std::string_view text, Decimal* out) {
 
 // Whether lo <= d <= hi; nullptr, or `what`.
 const char* within(const Decimal& d, const Decimal& lo, const Decimal& hi, const char* what) {
-  const auto compare = [](const Decimal& a, const Decimal& b) {  // a - b in units of the finer
-    const int p = std::max(a.places, b.places);
-    return static_cast<__int128>(a.units) * pow10(p - a.places) - static_cast<__int128>(b.units) * pow10(p - b.places);
-  };
   return compare(d, lo) < 0 || compare(d, hi) > 0 ? what : nullptr;
 }
 
