@@ -227,6 +227,10 @@ bool set_option(Options* o, int key, const char* value, std::string* error) {
   return false;
 }
 
+ModeBits mode_of(const Options& o) {
+  return o.coverage ? kCoverageMode : o.together ? kGroupsMode : o.sine_given ? kAnglesMode : kSizesMode;
+}
+
 bool check_options(const Options& o, std::string* error) {
   const char* what = nullptr;
   if (o.list && !o.coverage) what = "--list needs --coverage";

@@ -134,6 +134,10 @@ constexpr int kMostTogether = 10;
 // ("--max-blocks: '11' is not a whole number from 1 to 10").
 bool set_option(Options* options, int key, const char* value, std::string* error);
 
+// The mode the options ask for: coverage (--coverage, --suggest), groups
+// (--together), angles (--sine), or sizes.
+ModeBits mode_of(const Options& options);
+
 // Checks the options together; false with `error` set.
 bool check_options(const Options& options, std::string* error);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gagestack/modes/driver.h"
+#include "gagestack/numbers/shown.h"
 
 namespace gagestack {
 

@@ -3,20 +3,9 @@
 #include <algorithm>
 
 #include "gagestack/modes/driver.h"
-#include "gagestack/numbers/division.h"
+#include "gagestack/numbers/shown.h"
 
 namespace gagestack {
-
-std::int64_t reach_of(const Query& query, int inventory_places) {
-  return ceil_div(query.size + query.tolerance, pow10(query.places - inventory_places));
-}
-
-std::string shown_input(std::string_view text) {
-  std::string shown(text.substr(0, 60));
-  for (char& ch : shown)
-    if (static_cast<unsigned char>(ch) < 0x20) ch = '?';
-  return shown;
-}
 
 const char* read_size(std::string_view text, bool too_long, int inventory_places, const Decimal& tolerance,
                       Size* out) {

@@ -31,14 +31,6 @@ struct Size {
 const char* read_size(std::string_view text, bool too_long, int inventory_places, const Decimal& tolerance,
                       Size* out);
 
-// How far the solver's table must reach, in the inventory's units, to
-// answer `query`: its largest total within the tolerance, rounded up.
-std::int64_t reach_of(const Query& query, int inventory_places);
-
-// The start of an input as a message shows it: cut short, control
-// characters as '?'.
-std::string shown_input(std::string_view text);
-
 // A size's record: the size and its stacks (none: no stack within the
 // limits), with the angle it is the height of when `angle` is not null.
 void write_size(const StackStyle& style, std::string* out, const Decimal& size, const Query& query,

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "gagestack/modes/driver.h"
+#include "gagestack/numbers/shown.h"
 #include "gagestack/numbers/decimal.h"
 #include "gagestack/modes/sine.h"
 #include "gagestack/modes/sizes.h"

@@ -13,6 +13,14 @@ namespace {
 
 constexpr std::int64_t kNever = INT64_MAX;  // a sum no number of blocks reaches
 
+}  // namespace
+
+std::int64_t reach_of(const Query& query, int inventory_places) {
+  return static_cast<std::int64_t>(ceil_div<__int128>(query.size + query.tolerance, pow10(query.places - inventory_places)));
+}
+
+namespace {
+
 // Whether stack a comes before stack b of as many blocks: the first block
 // that differs is longer in a.
 bool longer_first(const Stack& a, const Stack& b) {

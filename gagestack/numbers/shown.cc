@@ -1,0 +1,12 @@
+#include "gagestack/numbers/shown.h"
+
+namespace gagestack {
+
+std::string shown_input(std::string_view text) {
+  std::string shown(text.substr(0, 60));
+  for (char& ch : shown)
+    if (static_cast<unsigned char>(ch) < 0x20) ch = '?';
+  return shown;
+}
+
+}  // namespace gagestack
