@@ -1,6 +1,7 @@
 #include "gagestack/command/options.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "gagestack/search/solver.h"
@@ -149,7 +150,10 @@ const char* whole_decimal(std::string_view text, Decimal* out) {
   return nullptr;
 }
 
+bool Options::was_given(int key) const { return std::find(given.begin(), given.end(), key) != given.end(); }
+
 bool set_option(Options* o, int key, const char* value, std::string* error) {
+  o->given.push_back(key);
   const std::string given = value ? value : "";
   const char* what = nullptr;
   switch (key) {
@@ -159,7 +163,6 @@ bool set_option(Options* o, int key, const char* value, std::string* error) {
       *error = "--max-blocks: '" + given + "' is not a whole number from 1 to 10";
       return false;
     case kAlternatives:
-      o->alternatives_given = true;
       if (small_integer(given.c_str(), 1, kMostAlternatives, &o->alternatives)) return true;
       *error = "--alternatives: '" + given + "' is not a whole number from 1 to " + std::to_string(kMostAlternatives);
       return false;
@@ -238,15 +241,30 @@ bool check_options(const Options& o, std::string* error) {
   else if (!o.catalogue.empty() && o.suggest == 0) what = "--catalogue needs --suggest";
   else if (o.suggest > 0 && o.catalogue.empty()) what = "--suggest needs --catalogue=FILE";
   else if (o.suggest > 0 && o.list) what = "--list cannot be given with --suggest";
-  else if (o.coverage && o.tolerance.units != 0) what = "--coverage counts exact sizes: no --tolerance";
-  else if (o.coverage && o.alternatives != 1) what = "--coverage counts the fewest blocks: no --alternatives";
-  else if (o.coverage && (o.sine_given || o.together || o.temperature_given))
-    what = "--coverage cannot be given with --sine, --together or --temperature";
+  if (what) {
+    *error = what;
+    return false;
+  }
+  // An option the mode does not take is refused, whatever its value: it
+  // would be left unused, and the user would believe it counted.
+  const ModeBits mode = mode_of(o);
+  for (const int key : o.given) {
+    const auto it = std::find_if(std::begin(kOptionTable), std::end(kOptionTable),
+                                 [&](const OptionDef& d) { return d.key == key; });
+    if (it == std::end(kOptionTable) || (it->modes & mode) != 0) continue;
+    *error = std::string("--") + it->name + " cannot be given with " +
+             (mode == kCoverageMode ? (o.was_given(kCoverage) ? "--coverage" : "--suggest")
+              : mode == kGroupsMode ? "--together"
+              : mode == kAnglesMode ? "--sine"
+                                    : "sizes");
+    return false;
+  }
   // Setups.
-  else if (o.together && o.alternatives_given) what = "--alternatives cannot be given with --together";
-  else if (o.expansion_given && !o.temperature_given) what = "--expansion needs --temperature";
-  if (what) *error = what;
-  return !what;
+  if (o.expansion_given && !o.temperature_given) {
+    *error = "--expansion needs --temperature";
+    return false;
+  }
+  return true;
 }
 
 bool check_operands(const Options& o, const std::vector<std::string>& operands, std::string* error) {

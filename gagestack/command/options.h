@@ -41,7 +41,6 @@ struct Options {
   std::vector<Decimal> without;  // --without: a block of each length taken out
   int suggest = 0;        // --suggest=K: the blocks to add, 0 for none
   std::string catalogue;  // --catalogue=FILE: the lengths one could add
-  bool alternatives_given = false;  // -a given at all: not with --together
 
   // Setups: a sine bar, stacks made together, the length at a temperature.
   bool sine_given = false;
@@ -53,6 +52,11 @@ struct Options {
   Decimal temperature;        // degrees Celsius, units may be negative
   bool expansion_given = false;
   Decimal expansion{115, 1};  // 10^-6 per kelvin; steel
+
+  // The options given, by key, in the order given: an option the mode
+  // does not take is refused even at its default.
+  std::vector<int> given;
+  bool was_given(int key) const;
 };
 
 // The options, by the letter or number the command line knows them by.
