@@ -668,6 +668,19 @@ class Coverage(unittest.TestCase):
         self.assertEqual(out.splitlines()[6:], ["none,28553", "now_more,4613", "now_not_made,2871", "add,0.1005",
                                                 "method,exact", "made_before,80448", "made_after,83319"])
 
+    def test_the_catalogue_from_standard_input(self):
+        # --catalogue=- is standard input, as -f - is; not both at once.
+        cat = "0.1005\n0.1015\n0.2505\n"
+        args = ["-f", INCH81, "--without=0.1005", "--suggest=1", "--json"]
+        from_file = cov(*args, "--catalogue=CAT.DAT", catalogue=cat)
+        self.assertEqual(from_file[0], 0)
+        self.assertEqual(cov(*args, "--catalogue=-", stdin=cat.encode()), from_file)
+        self.assertEqual(cov("--suggest=1", "--catalogue=-", stdin=b"0.1\nx\n", inventory=SMALL),
+                         (2, "", "gagestack: standard input:2: 'x' does not begin with a length\n"))
+        self.assertEqual(cov("-f", "-", "--suggest=1", "--catalogue=-", stdin=b"0.1\n"), (2, "", (
+            "gagestack: the inventory (-f -) and the catalogue (--catalogue=-) cannot both be standard input\n"
+            "Try 'gagestack --help' for more information.\n")))
+
     def test_without_answers_sizes_as_if_the_block_were_not_there(self):
         code, out, _ = gs("-f", INCH81, "--without", "0.1005", "--json", "1.2345", "0.1005")
         self.assertEqual(code, 1)

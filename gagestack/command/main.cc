@@ -113,14 +113,15 @@ int run_command(int argc, char** argv) {
     return usage_error("with the inventory on standard input (-f -), the sizes are given as arguments");
 
   std::vector<Block> blocks;
-  const bool read = inventory_from_input ? read_inventory(stdin, "standard input", &blocks, &error)
+  const bool read = inventory_from_input ? read_inventory(stdin, kStandardInput, &blocks, &error)
                                          : load_inventory(o.file, &blocks, &error);
   if (!read) {
     std::fprintf(stderr, "gagestack: %s\n", error.c_str());
     return 2;
   }
   std::vector<Block> catalogue;
-  if (o.suggest > 0 && !load_inventory(o.catalogue, &catalogue, &error)) {
+  if (o.suggest > 0 && !(o.catalogue == "-" ? read_inventory(stdin, kStandardInput, &catalogue, &error)
+                                            : load_inventory(o.catalogue, &catalogue, &error))) {
     std::fprintf(stderr, "gagestack: %s\n", error.c_str());
     return 2;
   }
@@ -128,7 +129,7 @@ int run_command(int argc, char** argv) {
   // A person typing sizes sees each answer at once; a batch is written in
   // large pieces.
   StreamLines lines(stdin, isatty(fileno(stdin)));
-  const int status = run(o, std::move(blocks), inventory_from_input ? "standard input" : o.file, operands,
+  const int status = run(o, std::move(blocks), inventory_from_input ? kStandardInput : o.file, operands,
                          inventory_from_input || o.coverage ? nullptr : &lines, &out, catalogue);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "gagestack: cannot write the answers\n");

@@ -241,6 +241,8 @@ bool check_options(const Options& o, std::string* error) {
   else if (!o.catalogue.empty() && o.suggest == 0) what = "--catalogue needs --suggest";
   else if (o.suggest > 0 && o.catalogue.empty()) what = "--suggest needs --catalogue=FILE";
   else if (o.suggest > 0 && o.list) what = "--list cannot be given with --suggest";
+  else if (o.file == "-" && o.catalogue == "-")
+    what = "the inventory (-f -) and the catalogue (--catalogue=-) cannot both be standard input";
   if (what) {
     *error = what;
     return false;

@@ -21,6 +21,9 @@ constexpr int kMostAlternatives = 10000;
 // 256 MB.
 constexpr std::size_t kTableBytes = 96u << 20;
 
+// What messages call a file given as "-": standard input.
+constexpr const char* kStandardInput = "standard input";
+
 struct Options {
   std::string file = "SPACEBLK.DAT";  // the inventory; "-" for standard input
   int max_blocks = 5;
@@ -40,7 +43,7 @@ struct Options {
   int wear_places = 0;   // the wear length's places as written ("0.050": 3)
   std::vector<Decimal> without;  // --without: a block of each length taken out
   int suggest = 0;        // --suggest=K: the blocks to add, 0 for none
-  std::string catalogue;  // --catalogue=FILE: the lengths one could add
+  std::string catalogue;  // --catalogue=FILE: the lengths one could add; "-" for standard input
 
   // Setups: a sine bar, stacks made together, the length at a temperature.
   bool sine_given = false;
@@ -57,6 +60,8 @@ struct Options {
   // does not take is refused even at its default.
   std::vector<int> given;
   bool was_given(int key) const;
+  // The catalogue's name in messages.
+  std::string catalogue_name() const { return catalogue == "-" ? kStandardInput : catalogue; }
 };
 
 // The options, by the letter or number the command line knows them by.

@@ -38,7 +38,7 @@ int run_on_text(const Options& options, std::string_view inventory_text, const s
   int status = 2;
   if (!read_inventory(inventory_text, options.file, &blocks, &error)) {
     output.message(error);
-  } else if (options.suggest > 0 && !read_inventory(catalogue_text, options.catalogue, &catalogue, &error)) {
+  } else if (options.suggest > 0 && !read_inventory(catalogue_text, options.catalogue_name(), &catalogue, &error)) {
     output.message(error);
   } else {
     TextLines lines(input);

@@ -98,7 +98,7 @@ bool Coverage::prepare(const Options& options, const PreparedInventory& inventor
   for (const Block& b : catalogue) {
     std::int64_t x = 0;
     if (b.length.places > places_) {
-      *error = options.catalogue + ":" + std::to_string(b.line) + ": " + exact_text(b.length) +
+      *error = options.catalogue_name() + ":" + std::to_string(b.line) + ": " + exact_text(b.length) +
                " is finer than the sizes' step " + step + " (a --range with finer ends makes it finer)";
       return false;
     }
@@ -106,7 +106,7 @@ bool Coverage::prepare(const Options& options, const PreparedInventory& inventor
     catalogue_.emplace_back(x, b.length);
   }
   if (suggest_ > static_cast<int>(catalogue_.size())) {
-    *error = "--suggest=" + std::to_string(suggest_) + ": " + options.catalogue + " has " +
+    *error = "--suggest=" + std::to_string(suggest_) + ": " + options.catalogue_name() + " has " +
              std::to_string(catalogue_.size()) + (catalogue_.size() == 1 ? " line" : " lines");
     return false;
   }
