@@ -737,6 +737,14 @@ class Coverage(unittest.TestCase):
                  (["--coverage", "--range=1:100000"], "0.0001\n100000\n", None,
                   "gagestack: --coverage: sizes up to 100000.0000 need more than the 67108864 sums a table holds; "
                   "with these blocks it covers sizes up to 6710.8863 (give --range=FROM:TO)\n"),
+                 # Counts above 2^53 would not be exact in JSON readers (JavaScript, jq).
+                 (["--coverage", "--range=1:9007199254740993"], "1\n2\n", None,
+                  "gagestack: --coverage: the 9007199254740993 sizes from 1 to 9007199254740993 by 1 are more than "
+                  "2^53 = 9007199254740992, the most a report counts (give a shorter --range=FROM:TO)\n"),
+                 (["--coverage", "--json", "--range=0.000000001:1000000000"], SMALL, None,
+                  "gagestack: --coverage: the 1000000000000000000 sizes from 0.000000001 to 1000000000.000000000 by "
+                  "0.000000001 are more than 2^53 = 9007199254740992, the most a report counts (give a shorter "
+                  "--range=FROM:TO)\n"),
                  (["--suggest=1", "--catalogue=CAT.DAT"], SMALL, None, "gagestack: CAT.DAT: No such file or directory\n"),
                  (["--suggest=1", "--catalogue=CAT.DAT"], SMALL, "0.1\nx\n",
                   "gagestack: CAT.DAT:2: 'x' does not begin with a length\n"),
@@ -747,6 +755,10 @@ class Coverage(unittest.TestCase):
         for args, inventory, catalogue, message in cases:
             with self.subTest(args=args):
                 self.assertEqual(cov(*args, inventory=inventory, catalogue=catalogue), (2, "", message))
+        # 2^53 sizes are counted, each count exact.
+        code, out, _ = cov("--coverage", "--json", "--range=1:9007199254740992", inventory="1\n2\n")
+        self.assertEqual((code, json.loads(out)["sizes"], json.loads(out)["not_made"]),
+                         (0, 2 ** 53, 2 ** 53 - 3))
         # A range given finer makes the catalogue line count.
         code, out, _ = cov("--suggest=1", "--catalogue=CAT.DAT", "--range=0.05:1.15", "--json", inventory=SMALL,
                            catalogue="0.15\n")

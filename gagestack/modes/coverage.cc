@@ -127,6 +127,18 @@ bool Coverage::prepare(const Options& options, const PreparedInventory& inventor
     to_ = static_cast<std::int64_t>(top);
   }
 
+  // Every count of the report stays a number JSON readers (JavaScript,
+  // jq) hold exactly.
+  if (to_ - from_ + 1 > kMostCoverageSizes) {
+    std::string from, to;
+    append_fixed(&from, from_, places_);
+    append_fixed(&to, to_, places_);
+    *error = "--coverage: the " + std::to_string(to_ - from_ + 1) + " sizes from " + from + " to " + to + " by " +
+             step + " are more than 2^53 = " + std::to_string(kMostCoverageSizes) +
+             ", the most a report counts (give a shorter --range=FROM:TO)";
+    return false;
+  }
+
   // The table's unit, that of every block it may hold, and its top: the
   // range's, or the longest stack of any blocks it may hold when less.
   std::int64_t g = 0;

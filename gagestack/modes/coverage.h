@@ -32,6 +32,10 @@ namespace gagestack {
 // take.
 constexpr std::int64_t kMostCoverageSums = std::int64_t{1} << 26;
 
+// The most sizes a range may hold: 2^53, so that every count is exact as a
+// JSON number in JavaScript and jq.
+constexpr std::int64_t kMostCoverageSizes = std::int64_t{1} << 53;
+
 // How many sizes of each kind the report lists at most.
 constexpr int kFirstListed = 10;
 
