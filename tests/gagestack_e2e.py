@@ -183,6 +183,8 @@ class Errors(unittest.TestCase):
         cases = [(["--json", "--csv", "1"], "--json and --csv cannot be given together"),
                  (["-n", "11", "1"], "--max-blocks: '11' is not a whole number from 1 to 10"),
                  (["-n", "0", "1"], "--max-blocks: '0'"),
+                 # What the user gave is shown as a size or an inventory line is: cut short.
+                 (["-n", "x" * 100, "1"], "--max-blocks: '" + "x" * 60 + "...' is not a whole number"),
                  (["-a", "0", "1"], "--alternatives: '0'"),
                  (["-t", "-1", "1"], "--tolerance: '-1'"),
                  (["-w", "x", "1"], "--wear: 'x'"),
@@ -284,7 +286,7 @@ class Errors(unittest.TestCase):
             write(empty)
             cases = [(["0.6"], empty, 0, "0.6\n  0.5 + 0.1 = 0.6  (2 blocks)\n", ""),
                      ([], sizes, 2, "0.6\n  0.5 + 0.1 = 0.6  (2 blocks)\n0.5\n  0.5 = 0.5  (1 block)\n",
-                      "gagestack: bad size '" + "1" * 60 + "': too long\n")]
+                      "gagestack: bad size '" + "1" * 60 + "...': too long\n")]
             measure = ("import json, resource, subprocess, sys\n"
                        "p = subprocess.run(sys.argv[2:], stdin=open(sys.argv[1], 'rb'), capture_output=True)\n"
                        "print(json.dumps([p.returncode, p.stdout.decode(), p.stderr.decode(),\n"

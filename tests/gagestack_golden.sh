@@ -27,6 +27,7 @@ cp INCH81.DAT SPACEBLK.DAT
 printf '; four blocks\n0.1\n0.5\n  0.3 ; worn\n0.2\n' > SMALL.DAT
 printf '0.1\n0.05\n0.05\n0.5\n0.3\n0.2\n0.05\n0.05\n' > WEAR4.DAT
 printf '0.1\nabc\n0.2\n' > BAD.DAT
+{ head -c 5000 /dev/zero | tr '\0' '0'; printf '1\n'; } > LONGLINE.DAT
 printf '0.1\n-0.2\n' > NEGATIVE.DAT
 printf '; nothing\n' > EMPTY.DAT
 printf '0.1\n1e999\n' > HUGE.DAT
@@ -107,6 +108,7 @@ cases=(
   "- -f EMPTY.DAT 1"
   "- -f HUGE.DAT 1"
   "- -f ADIR 1"
+  "- -f LONGLINE.DAT 1"
   "- -f '' 1"
   # Options: help, version, bad usage.
   "- --help"
@@ -120,6 +122,8 @@ cases=(
   "- -n 11 1"
   "- -n 0 1"
   "- -n x 1"
+  "- -n $(printf 'x%.0s' {1..100}) 1"
+  "- --$(printf 'x%.0s' {1..100}) 1"
   "- -a 0 1"
   "- -a 10001 1"
   "- -t -1 1"

@@ -15,6 +15,7 @@
 #include "gagestack/command/options.h"
 #include "gagestack/command/output.h"
 #include "gagestack/command/run.h"
+#include "gagestack/numbers/shown.h"
 
 #ifndef GAGESTACK_VERSION
 #define GAGESTACK_VERSION "unknown"
@@ -95,9 +96,9 @@ int run_command(int argc, char** argv) {
           return false;
         };
         if (takes_no_value(optopt))
-          return usage_error("option '" + std::string(given.substr(0, given.find('='))) + "' takes no value");
-        if (opt == ':') return usage_error("option '" + std::string(given) + "' needs a value");
-        if (optopt == 0) return usage_error("unknown option '" + std::string(given) + "'");
+          return usage_error("option '" + shown_input(given.substr(0, given.find('='))) + "' takes no value");
+        if (opt == ':') return usage_error("option '" + shown_input(given) + "' needs a value");
+        if (optopt == 0) return usage_error("unknown option '" + shown_input(given) + "'");
         return usage_error(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
       }
       default:

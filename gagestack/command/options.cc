@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "gagestack/numbers/shown.h"
 #include "gagestack/search/solver.h"
 
 namespace gagestack {
@@ -35,18 +36,18 @@ bool set_range(Options* o, const std::string& given, std::string* error) {
     const std::string_view from = std::string_view(given).substr(0, colon);
     const std::string_view to = std::string_view(given).substr(colon + 1);
     if (const char* w = positive_decimal(from, &o->range_from)) {
-      *error = "--range: FROM '" + std::string(from) + "': " + w;
+      *error = "--range: FROM '" + shown_input(from) + "': " + w;
       return false;
     }
     if (const char* w = positive_decimal(to, &o->range_to)) {
-      *error = "--range: TO '" + std::string(to) + "': " + w;
+      *error = "--range: TO '" + shown_input(to) + "': " + w;
       return false;
     }
     if (compare(o->range_from, o->range_to) > 0) what = "FROM is more than TO";
     o->range_places = std::max(parse_decimal(from, false).written_places, parse_decimal(to, false).written_places);
   }
   if (what) {
-    *error = "--range: '" + given + "': " + what;
+    *error = "--range: '" + shown_input(given) + "': " + what;
     return false;
   }
   o->range_given = true;
@@ -61,7 +62,7 @@ bool add_without(Options* o, const std::string& given, std::string* error) {
     const std::string_view piece = std::string_view(given).substr(start, comma - start);
     Decimal length;
     if (const char* what = positive_decimal(piece, &length)) {
-      *error = "--without: '" + std::string(piece) + "': " + what;
+      *error = "--without: '" + shown_input(piece) + "': " + what;
       return false;
     }
     o->without.push_back(length);
@@ -160,16 +161,17 @@ bool set_option(Options* o, int key, const char* value, std::string* error) {
     case kFile: o->file = given; return true;
     case kMaxBlocks:
       if (small_integer(given.c_str(), 1, kMostBlocks, &o->max_blocks)) return true;
-      *error = "--max-blocks: '" + given + "' is not a whole number from 1 to 10";
+      *error = "--max-blocks: '" + shown_input(given) + "' is not a whole number from 1 to 10";
       return false;
     case kAlternatives:
       if (small_integer(given.c_str(), 1, kMostAlternatives, &o->alternatives)) return true;
-      *error = "--alternatives: '" + given + "' is not a whole number from 1 to " + std::to_string(kMostAlternatives);
+      *error = "--alternatives: '" + shown_input(given) + "' is not a whole number from 1 to " +
+               std::to_string(kMostAlternatives);
       return false;
     case kTolerance:
       o->tolerance_places = parse_decimal(given, false).written_places;
       if (!(what = whole_decimal(given, &o->tolerance))) return true;
-      *error = "--tolerance: '" + given + "': " + what;
+      *error = "--tolerance: '" + shown_input(given) + "': " + what;
       return false;
     case kWear:
       if (!(what = whole_decimal(given, &o->wear)) && o->wear.units != 0) {
@@ -177,7 +179,7 @@ bool set_option(Options* o, int key, const char* value, std::string* error) {
         o->wear_places = parse_decimal(given, false).written_places;
         return true;
       }
-      *error = "--wear: '" + given + "': " + (what ? what : "not a positive number");
+      *error = "--wear: '" + shown_input(given) + "': " + (what ? what : "not a positive number");
       return false;
     case kJson:
     case kCsv:
@@ -196,7 +198,8 @@ bool set_option(Options* o, int key, const char* value, std::string* error) {
         o->coverage = true;
         return true;
       }
-      *error = "--suggest: '" + given + "' is not a whole number from 1 to " + std::to_string(kMostSuggested);
+      *error = "--suggest: '" + shown_input(given) + "' is not a whole number from 1 to " +
+               std::to_string(kMostSuggested);
       return false;
     case kCatalogue: o->catalogue = given; return true;
     // Setups.
@@ -206,7 +209,7 @@ bool set_option(Options* o, int key, const char* value, std::string* error) {
         o->sine_places = parse_decimal(given, false).written_places;
         return true;
       }
-      *error = "--sine: '" + given + "': " + (what ? what : "not a positive number");
+      *error = "--sine: '" + shown_input(given) + "': " + (what ? what : "not a positive number");
       return false;
     case kTogether: o->together = true; return true;
     case kTemperature:
@@ -215,7 +218,7 @@ bool set_option(Options* o, int key, const char* value, std::string* error) {
         o->temperature_given = true;
         return true;
       }
-      *error = "--temperature: '" + given + "': " + what;
+      *error = "--temperature: '" + shown_input(given) + "': " + what;
       return false;
     case kExpansion:
       if (!(what = signed_decimal(given, &o->expansion)) &&
@@ -223,7 +226,7 @@ bool set_option(Options* o, int key, const char* value, std::string* error) {
         o->expansion_given = true;
         return true;
       }
-      *error = "--expansion: '" + given + "': " + what;
+      *error = "--expansion: '" + shown_input(given) + "': " + what;
       return false;
   }
   *error = "unknown option";
