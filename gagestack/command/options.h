@@ -6,8 +6,8 @@
 #define GAGESTACK_COMMAND_OPTIONS_H_
 
 #include <cstddef>
-#include <string>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
