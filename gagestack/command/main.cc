@@ -107,7 +107,6 @@ int run_command(int argc, char** argv) {
   }
   if (!check_options(o, &error)) return usage_error(error);
   const std::vector<std::string> operands(argv + optind, argv + argc);
-  if (o.coverage && !operands.empty()) return usage_error("--coverage and --suggest take no sizes");
   if (!check_operands(o, operands, &error)) return usage_error(error);
   const bool inventory_from_input = o.file == "-";
   if (inventory_from_input && operands.empty() && !o.coverage)

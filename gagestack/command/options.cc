@@ -273,6 +273,10 @@ bool check_options(const Options& o, std::string* error) {
 }
 
 bool check_operands(const Options& o, const std::vector<std::string>& operands, std::string* error) {
+  if (mode_of(o) == kCoverageMode && !operands.empty()) {
+    *error = "--coverage and --suggest take no sizes";
+    return false;
+  }
   if (o.together && operands.size() > static_cast<std::size_t>(kMostTogether)) {
     *error = "--together: a group holds at most " + std::to_string(kMostTogether) +
              (o.sine_given ? " angles; " : " sizes; ") + std::to_string(operands.size()) + " were given";

@@ -150,8 +150,9 @@ ModeBits mode_of(const Options& options);
 // Checks the options together; false with `error` set.
 bool check_options(const Options& options, std::string* error);
 
-// Checks the operands for the options (a group of at most kMostTogether
-// with --together); false with `error` set, a usage error.
+// Checks the operands for the options (none with --coverage, a group of at
+// most kMostTogether with --together); false with `error` set, a usage
+// error.
 bool check_operands(const Options& options, const std::vector<std::string>& operands, std::string* error);
 
 // Reads a whole argument as a decimal number; nullptr, or what is wrong
