@@ -183,6 +183,8 @@ class Errors(unittest.TestCase):
         cases = [(["--json", "--csv", "1"], "--json and --csv cannot be given together"),
                  (["-n", "11", "1"], "--max-blocks: '11' is not a whole number from 1 to 10"),
                  (["-n", "0", "1"], "--max-blocks: '0'"),
+                 # What the user gave is shown as a size or an inventory line is: cut short.
+                 (["-n", "x" * 100, "1"], "--max-blocks: '" + "x" * 60 + "...' is not a whole number"),
                  (["-a", "0", "1"], "--alternatives: '0'"),
                  (["-t", "-1", "1"], "--tolerance: '-1'"),
                  (["-w", "x", "1"], "--wear: 'x'"),
@@ -284,7 +286,7 @@ class Errors(unittest.TestCase):
             write(empty)
             cases = [(["0.6"], empty, 0, "0.6\n  0.5 + 0.1 = 0.6  (2 blocks)\n", ""),
                      ([], sizes, 2, "0.6\n  0.5 + 0.1 = 0.6  (2 blocks)\n0.5\n  0.5 = 0.5  (1 block)\n",
-                      "gagestack: bad size '" + "1" * 60 + "': too long\n")]
+                      "gagestack: bad size '" + "1" * 60 + "...': too long\n")]
             measure = ("import json, resource, subprocess, sys\n"
                        "p = subprocess.run(sys.argv[2:], stdin=open(sys.argv[1], 'rb'), capture_output=True)\n"
                        "print(json.dumps([p.returncode, p.stdout.decode(), p.stderr.decode(),\n"
@@ -668,6 +670,19 @@ class Coverage(unittest.TestCase):
         self.assertEqual(out.splitlines()[6:], ["none,28553", "now_more,4613", "now_not_made,2871", "add,0.1005",
                                                 "method,exact", "made_before,80448", "made_after,83319"])
 
+    def test_the_catalogue_from_standard_input(self):
+        # --catalogue=- is standard input, as -f - is; not both at once.
+        cat = "0.1005\n0.1015\n0.2505\n"
+        args = ["-f", INCH81, "--without=0.1005", "--suggest=1", "--json"]
+        from_file = cov(*args, "--catalogue=CAT.DAT", catalogue=cat)
+        self.assertEqual(from_file[0], 0)
+        self.assertEqual(cov(*args, "--catalogue=-", stdin=cat.encode()), from_file)
+        self.assertEqual(cov("--suggest=1", "--catalogue=-", stdin=b"0.1\nx\n", inventory=SMALL),
+                         (2, "", "gagestack: standard input:2: 'x' does not begin with a length\n"))
+        self.assertEqual(cov("-f", "-", "--suggest=1", "--catalogue=-", stdin=b"0.1\n"), (2, "", (
+            "gagestack: the inventory (-f -) and the catalogue (--catalogue=-) cannot both be standard input\n"
+            "Try 'gagestack --help' for more information.\n")))
+
     def test_without_answers_sizes_as_if_the_block_were_not_there(self):
         code, out, _ = gs("-f", INCH81, "--without", "0.1005", "--json", "1.2345", "0.1005")
         self.assertEqual(code, 1)
@@ -690,8 +705,15 @@ class Coverage(unittest.TestCase):
                  (["--suggest=0", "--catalogue=CAT.DAT"], "--suggest: '0' is not a whole number from 1 to 10"),
                  (["--suggest=11", "--catalogue=CAT.DAT"], "--suggest: '11' is not a whole number from 1 to 10"),
                  (["--suggest=1", "--catalogue=CAT.DAT", "--list"], "--list cannot be given with --suggest"),
-                 (["--coverage", "-t", "0.001"], "--coverage counts exact sizes: no --tolerance"),
-                 (["--coverage", "-a", "2"], "--coverage counts the fewest blocks: no --alternatives"),
+                 # An option the mode does not take, even at its default.
+                 (["--coverage", "-t", "0.001"], "--tolerance cannot be given with --coverage"),
+                 (["--coverage", "-t", "0"], "--tolerance cannot be given with --coverage"),
+                 (["--coverage", "-a", "2"], "--alternatives cannot be given with --coverage"),
+                 (["--coverage", "-a", "1"], "--alternatives cannot be given with --coverage"),
+                 (["--suggest=1", "--catalogue=CAT.DAT", "-a", "1"], "--alternatives cannot be given with --suggest"),
+                 (["--coverage", "--sine=5"], "--sine cannot be given with --coverage"),
+                 (["--coverage", "--together"], "--together cannot be given with --coverage"),
+                 (["--coverage", "--temperature=20", "--expansion=3"], "--temperature cannot be given with --coverage"),
                  (["--coverage", "1"], "--coverage and --suggest take no sizes"),
                  (["--suggest=1", "--catalogue=CAT.DAT", "1"], "--coverage and --suggest take no sizes"),
                  (["--coverage=1"], "option '--coverage' takes no value"),
@@ -717,6 +739,14 @@ class Coverage(unittest.TestCase):
                  (["--coverage", "--range=1:100000"], "0.0001\n100000\n", None,
                   "gagestack: --coverage: sizes up to 100000.0000 need more than the 67108864 sums a table holds; "
                   "with these blocks it covers sizes up to 6710.8863 (give --range=FROM:TO)\n"),
+                 # Counts above 2^53 would not be exact in JSON readers (JavaScript, jq).
+                 (["--coverage", "--range=1:9007199254740993"], "1\n2\n", None,
+                  "gagestack: --coverage: the 9007199254740993 sizes from 1 to 9007199254740993 by 1 are more than "
+                  "2^53 = 9007199254740992, the most a report counts (give a shorter --range=FROM:TO)\n"),
+                 (["--coverage", "--json", "--range=0.000000001:1000000000"], SMALL, None,
+                  "gagestack: --coverage: the 1000000000000000000 sizes from 0.000000001 to 1000000000.000000000 by "
+                  "0.000000001 are more than 2^53 = 9007199254740992, the most a report counts (give a shorter "
+                  "--range=FROM:TO)\n"),
                  (["--suggest=1", "--catalogue=CAT.DAT"], SMALL, None, "gagestack: CAT.DAT: No such file or directory\n"),
                  (["--suggest=1", "--catalogue=CAT.DAT"], SMALL, "0.1\nx\n",
                   "gagestack: CAT.DAT:2: 'x' does not begin with a length\n"),
@@ -727,6 +757,10 @@ class Coverage(unittest.TestCase):
         for args, inventory, catalogue, message in cases:
             with self.subTest(args=args):
                 self.assertEqual(cov(*args, inventory=inventory, catalogue=catalogue), (2, "", message))
+        # 2^53 sizes are counted, each count exact.
+        code, out, _ = cov("--coverage", "--json", "--range=1:9007199254740992", inventory="1\n2\n")
+        self.assertEqual((code, json.loads(out)["sizes"], json.loads(out)["not_made"]),
+                         (0, 2 ** 53, 2 ** 53 - 3))
         # A range given finer makes the catalogue line count.
         code, out, _ = cov("--suggest=1", "--catalogue=CAT.DAT", "--range=0.05:1.15", "--json", inventory=SMALL,
                            catalogue="0.15\n")

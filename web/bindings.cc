@@ -5,7 +5,8 @@
 // together, a line each), and gives back what the command gives: its exit status, standard
 // output and standard error.  The options go through the command's own
 // set_option, so a value is taken, or refused with the same words, as on the
-// command line.
+// command line; the options it takes, and the form's controls of them
+// (controls()), are those of the command's table of options.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -21,22 +22,6 @@ namespace gagestack {
 namespace {
 
 using emscripten::val;
-
-// The options the page gives, by the command's long names (the form's
-// controls have the same ids).  A mode that adds an option adds its line.
-struct Named {
-  std::string_view name;
-  int key;
-};
-constexpr Named kOptions[] = {
-    {"max-blocks", kMaxBlocks}, {"alternatives", kAlternatives}, {"tolerance", kTolerance},
-    {"wear", kWear},           {"json", kJson},                 {"csv", kCsv},
-    {"coverage", kCoverage},   {"list", kList},                 {"range", kRange},
-    {"without", kWithout},
-    // Setups.
-    {"sine", kSine},           {"together", kTogether},         {"temperature", kTemperature},
-    {"expansion", kExpansion},
-};
 
 val result(int status, const std::string& out, const std::string& messages) {
   val r = val::object();
@@ -60,16 +45,14 @@ val run_command(const std::string& inventory, const std::string& name, const val
   for (unsigned i = 0; i < count; ++i) {
     const val pair = options[i];
     const std::string option = pair[0].as<std::string>();
-    int key = 0;
-    for (const Named& n : kOptions)
-      if (n.name == option) key = n.key;
-    if (key == 0) {
+    const OptionDef* def = find_option(option);
+    if (!def || !def->on_page) {
       error = "unknown option '--" + option + "'";
       return refused();
     }
     const bool flag = pair[1].isTrue();
     const std::string value = flag ? std::string() : pair[1].as<std::string>();
-    if (!set_option(&o, key, flag ? nullptr : value.c_str(), &error)) return refused();
+    if (!set_option(&o, def->key, flag ? nullptr : value.c_str(), &error)) return refused();
   }
   if (!check_options(o, &error)) return refused();
   o.file = name;
@@ -80,29 +63,21 @@ val run_command(const std::string& inventory, const std::string& name, const val
   return result(status, out, messages);
 }
 
-// The page's option controls, in the form's order: each control's id is
-// the command's long option name, with the views it is given to ("stacks"
-// for the sizes, "coverage" for what the set makes).  [{ id, views }].
+// The form's controls of options, from the table of options, in its
+// order: [{id: the option's long name, views: ["stacks", "coverage"]}, ...],
+// each with the views it shows in.
 val controls() {
-  struct Control {
-    const char* id;
-    bool stacks, coverage;
-  };
-  constexpr Control kControls[] = {
-      {"max-blocks", true, true}, {"alternatives", true, false}, {"tolerance", true, false},
-      {"wear", true, true},       {"without", true, true},       {"range", false, true},
-      {"sine", true, false},      {"together", true, false},     {"temperature", true, false},
-      {"expansion", true, false},
-  };
   val list = val::array();
-  for (const Control& c : kControls) {
+  unsigned n = 0;
+  for (const OptionDef& d : option_table()) {
+    if (d.views == 0) continue;
     val views = val::array();
-    if (c.stacks) views.call<void>("push", std::string("stacks"));
-    if (c.coverage) views.call<void>("push", std::string("coverage"));
+    if (d.views & kStacksView) views.call<void>("push", std::string("stacks"));
+    if (d.views & kCoverageView) views.call<void>("push", std::string("coverage"));
     val control = val::object();
-    control.set("id", std::string(c.id));
+    control.set("id", std::string(d.name));
     control.set("views", views);
-    list.call<void>("push", control);
+    list.set(n++, control);
   }
   return list;
 }

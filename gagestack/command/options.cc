@@ -1,8 +1,10 @@
 #include "gagestack/command/options.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 
+#include "gagestack/numbers/shown.h"
 #include "gagestack/search/solver.h"
 
 namespace gagestack {
@@ -34,21 +36,18 @@ bool set_range(Options* o, const std::string& given, std::string* error) {
     const std::string_view from = std::string_view(given).substr(0, colon);
     const std::string_view to = std::string_view(given).substr(colon + 1);
     if (const char* w = positive_decimal(from, &o->range_from)) {
-      *error = "--range: FROM '" + std::string(from) + "': " + w;
+      *error = "--range: FROM '" + shown_input(from) + "': " + w;
       return false;
     }
     if (const char* w = positive_decimal(to, &o->range_to)) {
-      *error = "--range: TO '" + std::string(to) + "': " + w;
+      *error = "--range: TO '" + shown_input(to) + "': " + w;
       return false;
     }
-    const int places = std::max(o->range_from.places, o->range_to.places);
-    if (static_cast<__int128>(o->range_from.units) * pow10(places - o->range_from.places) >
-        static_cast<__int128>(o->range_to.units) * pow10(places - o->range_to.places))
-      what = "FROM is more than TO";
+    if (compare(o->range_from, o->range_to) > 0) what = "FROM is more than TO";
     o->range_places = std::max(parse_decimal(from, false).written_places, parse_decimal(to, false).written_places);
   }
   if (what) {
-    *error = "--range: '" + given + "': " + what;
+    *error = "--range: '" + shown_input(given) + "': " + what;
     return false;
   }
   o->range_given = true;
@@ -63,7 +62,7 @@ bool add_without(Options* o, const std::string& given, std::string* error) {
     const std::string_view piece = std::string_view(given).substr(start, comma - start);
     Decimal length;
     if (const char* what = positive_decimal(piece, &length)) {
-      *error = "--without: '" + std::string(piece) + "': " + what;
+      *error = "--without: '" + shown_input(piece) + "': " + what;
       return false;
     }
     o->without.push_back(length);
@@ -83,14 +82,66 @@ const char* signed_decimal(std::string_view text, Decimal* out) {
 
 // Whether lo <= d <= hi; nullptr, or `what`.
 const char* within(const Decimal& d, const Decimal& lo, const Decimal& hi, const char* what) {
-  const auto compare = [](const Decimal& a, const Decimal& b) {  // a - b in units of the finer
-    const int p = std::max(a.places, b.places);
-    return static_cast<__int128>(a.units) * pow10(p - a.places) - static_cast<__int128>(b.units) * pow10(p - b.places);
-  };
   return compare(d, lo) < 0 || compare(d, hi) > 0 ? what : nullptr;
 }
 
 }  // namespace
+
+// Adding an option: a line here, and what it means in set_option.
+constexpr OptionDef kOptionTable[] = {
+    // name, letter, value, key, --help's usage and help, modes, page, page's views
+    {"file", 'f', true, kFile, "--file=FILE", "the inventory (default SPACEBLK.DAT; - for stdin)", kEveryMode, false, 0},
+    {"max-blocks", 'n', true, kMaxBlocks, "--max-blocks=N", "the most blocks in one stack, 1 to 10 (default 5)",
+     kEveryMode, true, kStacksView | kCoverageView},
+    {"alternatives", 'a', true, kAlternatives, "--alternatives=N", "up to N stacks for each size (default 1)",
+     kSizesMode | kAnglesMode, true, kStacksView},
+    {"tolerance", 't', true, kTolerance, "--tolerance=T", "a total within T of the size counts (default 0)",
+     kStacksModes, true, kStacksView},
+    {"wear", 'w', true, kWear, "--wear=L", "a wear block of length L at each end of every stack", kEveryMode, true,
+     kStacksView | kCoverageView},
+    {"json", 0, false, kJson, "--json", "one JSON object a line, one line for each size", kEveryMode, true, 0},
+    {"csv", 0, false, kCsv, "--csv", "a header row, then one row for each stack", kEveryMode, true, 0},
+    // What a set makes.
+    {"coverage", 0, false, kCoverage, "--coverage [--list] [--range=FROM:TO]", "what the set makes, by -n",
+     kCoverageMode, true, 0},
+    {"list", 0, false, kList, nullptr, nullptr, kCoverageMode, true, 0},
+    {"without", 0, true, kWithout, "--without=L, --suggest=K --catalogue=FILE", "see gagestack(1)", kEveryMode, true,
+     kStacksView | kCoverageView},
+    {"range", 0, true, kRange, nullptr, nullptr, kCoverageMode, true, kCoverageView},
+    {"suggest", 0, true, kSuggest, nullptr, nullptr, kCoverageMode, false, 0},
+    {"catalogue", 0, true, kCatalogue, nullptr, nullptr, kCoverageMode, false, 0},
+    // Setups.
+    {"sine", 0, true, kSine, "--sine=L --together", "angles for a sine bar L long; stacks made together",
+     kAnglesMode | kGroupsMode, true, kStacksView},
+    {"together", 0, false, kTogether, nullptr, nullptr, kGroupsMode, true, kStacksView},
+    {"temperature", 0, true, kTemperature, "--temperature=T", "also each total at T degrees C (--expansion=A, 11.5)",
+     kStacksModes, true, kStacksView},
+    {"expansion", 0, true, kExpansion, nullptr, nullptr, kStacksModes, true, kStacksView},
+    {"help", 'h', false, kHelp, "--help", "this help, then exit", kEveryMode, false, 0},
+    {"version", 'V', false, kVersion, "--version", "the version, then exit", kEveryMode, false, 0},
+};
+std::span<const OptionDef> option_table() { return kOptionTable; }
+
+const OptionDef* find_option(std::string_view name) {
+  for (const OptionDef& d : kOptionTable)
+    if (name == d.name) return &d;
+  return nullptr;
+}
+
+std::string options_help() {
+  // The usage column from the third character, what it does from the 28th
+  // (or two blanks after a longer usage).
+  constexpr std::size_t kHelpColumn = 27;
+  std::string help;
+  for (const OptionDef& d : kOptionTable) {
+    if (!d.usage) continue;
+    std::string line = d.letter ? std::string("  -") + d.letter + ", " : std::string(6, ' ');
+    line += d.usage;
+    line.append(line.size() + 2 < kHelpColumn ? kHelpColumn - 2 - line.size() : 0, ' ');
+    help += line + "  " + d.help + "\n";
+  }
+  return help;
+}
 
 const char* whole_decimal(std::string_view text, Decimal* out) {
   const ParsedDecimal p = parse_decimal(text, false);
@@ -100,24 +151,27 @@ const char* whole_decimal(std::string_view text, Decimal* out) {
   return nullptr;
 }
 
+bool Options::was_given(int key) const { return std::find(given.begin(), given.end(), key) != given.end(); }
+
 bool set_option(Options* o, int key, const char* value, std::string* error) {
+  o->given.push_back(key);
   const std::string given = value ? value : "";
   const char* what = nullptr;
   switch (key) {
     case kFile: o->file = given; return true;
     case kMaxBlocks:
       if (small_integer(given.c_str(), 1, kMostBlocks, &o->max_blocks)) return true;
-      *error = "--max-blocks: '" + given + "' is not a whole number from 1 to 10";
+      *error = "--max-blocks: '" + shown_input(given) + "' is not a whole number from 1 to 10";
       return false;
     case kAlternatives:
-      o->alternatives_given = true;
       if (small_integer(given.c_str(), 1, kMostAlternatives, &o->alternatives)) return true;
-      *error = "--alternatives: '" + given + "' is not a whole number from 1 to " + std::to_string(kMostAlternatives);
+      *error = "--alternatives: '" + shown_input(given) + "' is not a whole number from 1 to " +
+               std::to_string(kMostAlternatives);
       return false;
     case kTolerance:
       o->tolerance_places = parse_decimal(given, false).written_places;
       if (!(what = whole_decimal(given, &o->tolerance))) return true;
-      *error = "--tolerance: '" + given + "': " + what;
+      *error = "--tolerance: '" + shown_input(given) + "': " + what;
       return false;
     case kWear:
       if (!(what = whole_decimal(given, &o->wear)) && o->wear.units != 0) {
@@ -125,7 +179,7 @@ bool set_option(Options* o, int key, const char* value, std::string* error) {
         o->wear_places = parse_decimal(given, false).written_places;
         return true;
       }
-      *error = "--wear: '" + given + "': " + (what ? what : "not a positive number");
+      *error = "--wear: '" + shown_input(given) + "': " + (what ? what : "not a positive number");
       return false;
     case kJson:
     case kCsv:
@@ -144,7 +198,8 @@ bool set_option(Options* o, int key, const char* value, std::string* error) {
         o->coverage = true;
         return true;
       }
-      *error = "--suggest: '" + given + "' is not a whole number from 1 to " + std::to_string(kMostSuggested);
+      *error = "--suggest: '" + shown_input(given) + "' is not a whole number from 1 to " +
+               std::to_string(kMostSuggested);
       return false;
     case kCatalogue: o->catalogue = given; return true;
     // Setups.
@@ -154,7 +209,7 @@ bool set_option(Options* o, int key, const char* value, std::string* error) {
         o->sine_places = parse_decimal(given, false).written_places;
         return true;
       }
-      *error = "--sine: '" + given + "': " + (what ? what : "not a positive number");
+      *error = "--sine: '" + shown_input(given) + "': " + (what ? what : "not a positive number");
       return false;
     case kTogether: o->together = true; return true;
     case kTemperature:
@@ -163,7 +218,7 @@ bool set_option(Options* o, int key, const char* value, std::string* error) {
         o->temperature_given = true;
         return true;
       }
-      *error = "--temperature: '" + given + "': " + what;
+      *error = "--temperature: '" + shown_input(given) + "': " + what;
       return false;
     case kExpansion:
       if (!(what = signed_decimal(given, &o->expansion)) &&
@@ -171,11 +226,15 @@ bool set_option(Options* o, int key, const char* value, std::string* error) {
         o->expansion_given = true;
         return true;
       }
-      *error = "--expansion: '" + given + "': " + what;
+      *error = "--expansion: '" + shown_input(given) + "': " + what;
       return false;
   }
   *error = "unknown option";
   return false;
+}
+
+ModeBits mode_of(const Options& o) {
+  return o.coverage ? kCoverageMode : o.together ? kGroupsMode : o.sine_given ? kAnglesMode : kSizesMode;
 }
 
 bool check_options(const Options& o, std::string* error) {
@@ -185,18 +244,39 @@ bool check_options(const Options& o, std::string* error) {
   else if (!o.catalogue.empty() && o.suggest == 0) what = "--catalogue needs --suggest";
   else if (o.suggest > 0 && o.catalogue.empty()) what = "--suggest needs --catalogue=FILE";
   else if (o.suggest > 0 && o.list) what = "--list cannot be given with --suggest";
-  else if (o.coverage && o.tolerance.units != 0) what = "--coverage counts exact sizes: no --tolerance";
-  else if (o.coverage && o.alternatives != 1) what = "--coverage counts the fewest blocks: no --alternatives";
-  else if (o.coverage && (o.sine_given || o.together || o.temperature_given))
-    what = "--coverage cannot be given with --sine, --together or --temperature";
+  else if (o.file == "-" && o.catalogue == "-")
+    what = "the inventory (-f -) and the catalogue (--catalogue=-) cannot both be standard input";
+  if (what) {
+    *error = what;
+    return false;
+  }
+  // An option the mode does not take is refused, whatever its value: it
+  // would be left unused, and the user would believe it counted.
+  const ModeBits mode = mode_of(o);
+  for (const int key : o.given) {
+    const auto it = std::find_if(std::begin(kOptionTable), std::end(kOptionTable),
+                                 [&](const OptionDef& d) { return d.key == key; });
+    if (it == std::end(kOptionTable) || (it->modes & mode) != 0) continue;
+    *error = std::string("--") + it->name + " cannot be given with " +
+             (mode == kCoverageMode ? (o.was_given(kCoverage) ? "--coverage" : "--suggest")
+              : mode == kGroupsMode ? "--together"
+              : mode == kAnglesMode ? "--sine"
+                                    : "sizes");
+    return false;
+  }
   // Setups.
-  else if (o.together && o.alternatives_given) what = "--alternatives cannot be given with --together";
-  else if (o.expansion_given && !o.temperature_given) what = "--expansion needs --temperature";
-  if (what) *error = what;
-  return !what;
+  if (o.expansion_given && !o.temperature_given) {
+    *error = "--expansion needs --temperature";
+    return false;
+  }
+  return true;
 }
 
 bool check_operands(const Options& o, const std::vector<std::string>& operands, std::string* error) {
+  if (mode_of(o) == kCoverageMode && !operands.empty()) {
+    *error = "--coverage and --suggest take no sizes";
+    return false;
+  }
   if (o.together && operands.size() > static_cast<std::size_t>(kMostTogether)) {
     *error = "--together: a group holds at most " + std::to_string(kMostTogether) +
              (o.sine_given ? " angles; " : " sizes; ") + std::to_string(operands.size()) + " were given";

@@ -6,7 +6,9 @@
 #define GAGESTACK_COMMAND_OPTIONS_H_
 
 #include <cstddef>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gagestack/numbers/decimal.h"
@@ -18,6 +20,9 @@ constexpr int kMostAlternatives = 10000;
 // The memory the table of sums may take; the process stays far below
 // 256 MB.
 constexpr std::size_t kTableBytes = 96u << 20;
+
+// What messages call a file given as "-": standard input.
+constexpr const char* kStandardInput = "standard input";
 
 struct Options {
   std::string file = "SPACEBLK.DAT";  // the inventory; "-" for standard input
@@ -38,8 +43,7 @@ struct Options {
   int wear_places = 0;   // the wear length's places as written ("0.050": 3)
   std::vector<Decimal> without;  // --without: a block of each length taken out
   int suggest = 0;        // --suggest=K: the blocks to add, 0 for none
-  std::string catalogue;  // --catalogue=FILE: the lengths one could add
-  bool alternatives_given = false;  // -a given at all: not with --together
+  std::string catalogue;  // --catalogue=FILE: the lengths one could add; "-" for standard input
 
   // Setups: a sine bar, stacks made together, the length at a temperature.
   bool sine_given = false;
@@ -51,16 +55,24 @@ struct Options {
   Decimal temperature;        // degrees Celsius, units may be negative
   bool expansion_given = false;
   Decimal expansion{115, 1};  // 10^-6 per kelvin; steel
+
+  // The options given, by key, in the order given: an option the mode
+  // does not take is refused even at its default.
+  std::vector<int> given;
+  bool was_given(int key) const;
+  // The catalogue's name in messages.
+  std::string catalogue_name() const { return catalogue == "-" ? kStandardInput : catalogue; }
 };
 
-// The options that take a value, by the letter or number the command line
-// knows them by.
+// The options, by the letter or number the command line knows them by.
 enum OptionKey : int {
   kFile = 'f',
   kMaxBlocks = 'n',
   kAlternatives = 'a',
   kTolerance = 't',
   kWear = 'w',
+  kHelp = 'h',
+  kVersion = 'V',
   kJson = 256,
   kCsv,
   kCoverage,
@@ -76,6 +88,50 @@ enum OptionKey : int {
   kExpansion,
 };
 
+// The modes a run may be in, as bits of a set: the modes an option is
+// taken by.
+enum ModeBits : unsigned {
+  kSizesMode = 1,      // sizes, the plain mode
+  kAnglesMode = 2,     // angles on a sine bar (--sine)
+  kGroupsMode = 4,     // groups made together (--together), of sizes or angles
+  kCoverageMode = 8,   // what a set makes (--coverage, --suggest)
+  kEveryMode = 15,
+  kStacksModes = kSizesMode | kAnglesMode | kGroupsMode,
+};
+
+// The page's views, as bits of a set: where an option's control shows.
+enum ViewBits : unsigned {
+  kStacksView = 1,    // "stacks": the stacks for the sizes typed
+  kCoverageView = 2,  // "coverage": what the set makes
+};
+
+// One option of the command, everything said about it in one place: the
+// command line's parser and --help, and the page's options and controls,
+// all come from the table of them.
+struct OptionDef {
+  const char* name;    // the long name, without "--"
+  char letter;         // the short name, or 0
+  bool takes_value;
+  int key;             // what set_option knows it by
+  // Its line in --help: the left column after "-x, " or its blanks
+  // ("--file=FILE"), and what it does; no line when `usage` is null (the
+  // option is told on another's line).
+  const char* usage;
+  const char* help;
+  unsigned modes;      // the modes that take it (ModeBits)
+  bool on_page;        // the page may give it
+  unsigned views;      // the page's control for it shows in these views; 0: none
+};
+
+// The options, in the order --help tells them and the page shows them.
+std::span<const OptionDef> option_table();
+
+// The option named `name` (without "--"), or null.
+const OptionDef* find_option(std::string_view name);
+
+// The lines of --help that tell the options, from the table.
+std::string options_help();
+
 // The most blocks --suggest adds.
 constexpr int kMostSuggested = 10;
 
@@ -87,11 +143,16 @@ constexpr int kMostTogether = 10;
 // ("--max-blocks: '11' is not a whole number from 1 to 10").
 bool set_option(Options* options, int key, const char* value, std::string* error);
 
+// The mode the options ask for: coverage (--coverage, --suggest), groups
+// (--together), angles (--sine), or sizes.
+ModeBits mode_of(const Options& options);
+
 // Checks the options together; false with `error` set.
 bool check_options(const Options& options, std::string* error);
 
-// Checks the operands for the options (a group of at most kMostTogether
-// with --together); false with `error` set, a usage error.
+// Checks the operands for the options (none with --coverage, a group of at
+// most kMostTogether with --together); false with `error` set, a usage
+// error.
 bool check_operands(const Options& options, const std::vector<std::string>& operands, std::string* error);
 
 // Reads a whole argument as a decimal number; nullptr, or what is wrong

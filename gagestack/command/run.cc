@@ -17,17 +17,17 @@ int run(const Options& options, std::vector<Block> blocks, const std::string& na
     out->message(error);
     return 2;
   }
-  if (options.coverage) {
-    if (!operands.empty()) {
-      out->message("--coverage and --suggest take no sizes");
-      return 2;
-    }
-    return answer_coverage(options, inventory, catalogue, out);
+  switch (mode_of(options)) {
+    case kCoverageMode:
+      if (!operands.empty()) {
+        out->message("--coverage and --suggest take no sizes");
+        return 2;
+      }
+      return answer_coverage(options, inventory, catalogue, out);
+    case kGroupsMode: return answer_groups(options, inventory, operands, lines, out);
+    case kAnglesMode: return answer_angles(options, inventory, operands, lines, out);
+    default: return answer_sizes(options, inventory, operands, lines, out);
   }
-  // Setups: groups made together (of sizes or angles), angles.
-  if (options.together) return answer_groups(options, inventory, operands, lines, out);
-  if (options.sine_given) return answer_angles(options, inventory, operands, lines, out);
-  return answer_sizes(options, inventory, operands, lines, out);
 }
 
 int run_on_text(const Options& options, std::string_view inventory_text, const std::vector<std::string>& operands,
@@ -38,7 +38,7 @@ int run_on_text(const Options& options, std::string_view inventory_text, const s
   int status = 2;
   if (!read_inventory(inventory_text, options.file, &blocks, &error)) {
     output.message(error);
-  } else if (options.suggest > 0 && !read_inventory(catalogue_text, options.catalogue, &catalogue, &error)) {
+  } else if (options.suggest > 0 && !read_inventory(catalogue_text, options.catalogue_name(), &catalogue, &error)) {
     output.message(error);
   } else {
     TextLines lines(input);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "gagestack/numbers/shown.h"
+
 namespace gagestack {
 namespace {
 
@@ -26,14 +28,6 @@ bool starts_number(std::string_view s) {
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
   if (i < s.size() && s[i] == '.') ++i;
   return digit(i);
-}
-
-// The start of a line for a message, cut short and without control bytes.
-std::string shown(std::string_view s) {
-  std::string r;
-  for (char ch : s.substr(0, 40)) r.push_back(static_cast<unsigned char>(ch) < 0x20 ? '?' : ch);
-  if (s.size() > 40) r += "...";
-  return r;
 }
 
 }  // namespace
@@ -93,21 +87,21 @@ bool InventoryReader::end_line() {
   // The length and what follows it decide, unless the first word runs on
   // past what was kept.
   if (cut && kept_.find_first_of(" \t\n\v\f\r;") == std::string::npos)
-    return fail({"'", shown(s), "' is too long for a length"});
+    return fail({"'", shown_input(s), "' is too long for a length"});
   if (const std::size_t c = s.find(';'); c != std::string_view::npos) s = trim(s.substr(0, c));
   const ParsedDecimal p = parse_decimal(s, true);
   if (s.front() == '-' && parse_decimal(s.substr(1), true).error == DecimalError::kNone)
-    return fail({"length '", shown(s), "' is not positive"});
+    return fail({"length '", shown_input(s), "' is not positive"});
   if (p.error == DecimalError::kNotANumber || (p.used < s.size() && !is_white(s[p.used])))
-    return fail({"'", shown(s), "' does not begin with a length"});
+    return fail({"'", shown_input(s), "' does not begin with a length"});
   if (p.error != DecimalError::kNone)
-    return fail({"length '", shown(s.substr(0, p.used)), "': ", describe(p.error)});
+    return fail({"length '", shown_input(s.substr(0, p.used)), "': ", describe(p.error)});
   // A note may follow the length, but not another number: a line of
   // several lengths would otherwise be one block with the rest lost, and a
   // count written after a length ("0.1005 2") would not be two blocks.
   if (starts_number(trim(s.substr(p.used))))
-    return fail({"'", shown(s), "' holds more than a length: one block a line, a note after ';'"});
-  if (p.value.units == 0) return fail({"length '", shown(s.substr(0, p.used)), "' is not positive"});
+    return fail({"'", shown_input(s), "' holds more than a length: one block a line, a note after ';'"});
+  if (p.value.units == 0) return fail({"length '", shown_input(s.substr(0, p.used)), "' is not positive"});
   if (static_cast<int>(blocks_.size()) == kMaxInventory)
     return fail({"more than ", std::to_string(kMaxInventory), " blocks"});
   blocks_.push_back({p.value, line_, p.written_places});

@@ -137,8 +137,8 @@ TEST(InventoryTest, ReadsTheSameInAnyPieces) {
 // a line longer than that is told the same way however it is read.
 TEST(InventoryTest, ALengthWrittenPastWhatIsKept) {
   const std::pair<std::string, std::string> cases[] = {
-      {std::string(5000, '0') + "1\n", "INV:1: '" + std::string(40, '0') + "...' is too long for a length"},
-      {"0.5" + std::string(5000, 'x') + "\n", "INV:1: '0.5" + std::string(37, 'x') + "...' is too long for a length"},
+      {std::string(5000, '0') + "1\n", "INV:1: '" + std::string(60, '0') + "...' is too long for a length"},
+      {"0.5" + std::string(5000, 'x') + "\n", "INV:1: '0.5" + std::string(57, 'x') + "...' is too long for a length"},
       {"0.5" + std::string(5000, ' ') + "x\n0.1\n", ""},
   };
   for (const auto& [text, want] : cases) {

@@ -5,8 +5,6 @@
 namespace gagestack {
 namespace {
 
-bool same(const Decimal& a, const Decimal& b) { return a.units == b.units && a.places == b.places; }
-
 std::string times(int n) { return n == 1 ? "once" : n == 2 ? "twice" : std::to_string(n) + " times"; }
 
 // Takes a block out of `blocks` for each length of --without, the first
@@ -17,7 +15,7 @@ bool take_out(const Options& options, const std::string& name, std::vector<Block
   // Each length named, with how often, in the order first named.
   std::vector<std::pair<Decimal, int>> named;
   for (const Decimal& w : options.without) {
-    auto it = std::find_if(named.begin(), named.end(), [&](const auto& n) { return same(n.first, w); });
+    auto it = std::find_if(named.begin(), named.end(), [&](const auto& n) { return compare(n.first, w) == 0; });
     if (it == named.end())
       named.emplace_back(w, 1);
     else
@@ -27,11 +25,9 @@ bool take_out(const Options& options, const std::string& name, std::vector<Block
     const Decimal& length = n.first;
     const int count = n.second;
     const int held = static_cast<int>(
-        std::count_if(blocks->begin(), blocks->end(), [&](const Block& b) { return same(b.length, length); }));
+        std::count_if(blocks->begin(), blocks->end(), [&](const Block& b) { return compare(b.length, length) == 0; }));
     if (held < count) {
-      std::string shown;
-      append_exact(&shown, length.units, length.places);
-      *error = name + ": --without " + shown + " is named " + times(count) + "; the inventory has " +
+      *error = name + ": --without " + exact_text(length) + " is named " + times(count) + "; the inventory has " +
                (held == 0 ? std::string("no block") : std::to_string(held) + (held == 1 ? " block" : " blocks")) +
                " of that length";
       return false;
@@ -39,7 +35,7 @@ bool take_out(const Options& options, const std::string& name, std::vector<Block
   }
   std::vector<Block> kept;
   for (const Block& b : *blocks) {
-    auto it = std::find_if(named.begin(), named.end(), [&](const auto& n) { return same(n.first, b.length); });
+    auto it = std::find_if(named.begin(), named.end(), [&](const auto& n) { return compare(n.first, b.length) == 0; });
     if (it != named.end() && it->second > 0) {
       --it->second;
       taken_out->push_back(b);
@@ -84,9 +80,7 @@ bool prepare_inventory(const Options& options, std::vector<Block> blocks, const 
   // itself (and of a size with more places: read_size), held exactly.
   std::int64_t tolerance;
   if (!scale_to(options.tolerance, std::max(out->places, options.tolerance.places), &tolerance)) {
-    std::string shown;
-    append_exact(&shown, options.tolerance.units, options.tolerance.places);
-    *error = name + ": --tolerance " + shown + " is more than 10^18 units of the lengths' finest decimal place";
+    *error = name + ": --tolerance " + exact_text(options.tolerance) + " is more than 10^18 units of the lengths' finest decimal place";
     return false;
   }
   out->blocks = std::move(blocks);
@@ -97,9 +91,7 @@ bool prepare_inventory(const Options& options, std::vector<Block> blocks, const 
     if (options.wear.places <= out->places && scale_to(options.wear, out->places, &wear))
       found = static_cast<int>(std::count(out->lengths.begin(), out->lengths.end(), wear));
     if (found < 2) {
-      std::string shown;
-      append_exact(&shown, options.wear.units, options.wear.places);
-      *error = name + ": --wear " + shown + " needs two blocks of that length; the inventory has " +
+      *error = name + ": --wear " + exact_text(options.wear) + " needs two blocks of that length; the inventory has " +
                std::to_string(found);
       return false;
     }

@@ -4,25 +4,11 @@
 #include <numeric>
 #include <optional>
 
+#include "gagestack/numbers/division.h"
 #include "gagestack/search/fewest.h"
-#include "gagestack/modes/sizes.h"
 
 namespace gagestack {
 namespace {
-
-std::int64_t floor_div(std::int64_t a, std::int64_t b) {  // b > 0
-  std::int64_t q = a / b;
-  if (a % b != 0 && a < 0) --q;
-  return q;
-}
-
-std::int64_t ceil_div(std::int64_t a, std::int64_t b) { return -floor_div(-a, b); }
-
-std::string shown(const Decimal& d) {
-  std::string s;
-  append_exact(&s, d.units, d.places);
-  return s;
-}
 
 // The sum of the `n` longest of `lengths` (all of them when fewer), in
 // 128 bits: lengths on a finer grid than their own may add up past 64.
@@ -53,7 +39,7 @@ class Coverage {
   const FewestTable& table() const { return *table_; }
 
   void report(CoverageRecord* r);
-  void list(Writer* writer, Output* out) const;
+  void list(Format format, Answers* answers) const;
 
  private:
   void count(CoverageRecord* r) const;
@@ -112,7 +98,7 @@ bool Coverage::prepare(const Options& options, const PreparedInventory& inventor
   for (const Block& b : catalogue) {
     std::int64_t x = 0;
     if (b.length.places > places_) {
-      *error = options.catalogue + ":" + std::to_string(b.line) + ": " + shown(b.length) +
+      *error = options.catalogue_name() + ":" + std::to_string(b.line) + ": " + exact_text(b.length) +
                " is finer than the sizes' step " + step + " (a --range with finer ends makes it finer)";
       return false;
     }
@@ -120,7 +106,7 @@ bool Coverage::prepare(const Options& options, const PreparedInventory& inventor
     catalogue_.emplace_back(x, b.length);
   }
   if (suggest_ > static_cast<int>(catalogue_.size())) {
-    *error = "--suggest=" + std::to_string(suggest_) + ": " + options.catalogue + " has " +
+    *error = "--suggest=" + std::to_string(suggest_) + ": " + options.catalogue_name() + " has " +
              std::to_string(catalogue_.size()) + (catalogue_.size() == 1 ? " line" : " lines");
     return false;
   }
@@ -139,6 +125,18 @@ bool Coverage::prepare(const Options& options, const PreparedInventory& inventor
     if (top > kMaxUnits) return too_large("the range");
     from_ = *std::min_element(lengths_.begin(), lengths_.end()) + wear2_;
     to_ = static_cast<std::int64_t>(top);
+  }
+
+  // Every count of the report stays a number JSON readers (JavaScript,
+  // jq) hold exactly.
+  if (to_ - from_ + 1 > kMostCoverageSizes) {
+    std::string from, to;
+    append_fixed(&from, from_, places_);
+    append_fixed(&to, to_, places_);
+    *error = "--coverage: the " + std::to_string(to_ - from_ + 1) + " sizes from " + from + " to " + to + " by " +
+             step + " are more than 2^53 = " + std::to_string(kMostCoverageSizes) +
+             ", the most a report counts (give a shorter --range=FROM:TO)";
+    return false;
   }
 
   // The table's unit, that of every block it may hold, and its top: the
@@ -270,11 +268,12 @@ void Coverage::report(CoverageRecord* r) {
   if (suggest_ > 0) suggest(r);
 }
 
-void Coverage::list(Writer* writer, Output* out) const {
-  writer->coverage_list_start();
+void Coverage::list(Format format, Answers* answers) const {
+  write_coverage_list_start(format, &answers->text());
   for (std::int64_t s = from_; s <= to_; ++s) {
-    writer->coverage_size(s, places_, fewest(*table_, s));
-    if ((s & 0xfff) == 0 && out && out->failed()) return;
+    write_coverage_size(format, &answers->text(), s, places_, fewest(*table_, s));
+    answers->written();
+    if ((s & 0xfff) == 0 && answers->failed()) return;
   }
 }
 
@@ -296,16 +295,217 @@ int answer_coverage(const Options& options, const PreparedInventory& inventory, 
     out->message(error);
     return 2;
   }
-  Writer writer(layout_for(options, inventory), out);
+  Answers answers(out);
   if (options.list) {
-    coverage.list(&writer, out);
+    coverage.list(options.format, &answers);
   } else {
     CoverageRecord r;
     coverage.report(&r);
-    writer.coverage(r);
+    write_coverage(options.format, &answers.text(), r);
   }
-  writer.flush();
+  answers.flush();
   return 0;
+}
+
+}  // namespace gagestack
+
+// ---- The report as each format writes it ----
+
+namespace gagestack {
+namespace {
+
+// `text` padded with spaces to `width`.
+void pad(std::string* out, std::string_view text, std::size_t width) {
+  out->append(text);
+  if (text.size() < width) out->append(width - text.size(), ' ');
+}
+
+void right(std::string* out, std::int64_t n, std::size_t width) {
+  const std::string digits = std::to_string(n);
+  if (digits.size() < width) out->append(width - digits.size(), ' ');
+  out->append(digits);
+}
+
+void fixed_sizes(std::string* out, const std::vector<std::int64_t>& sizes, int places) {
+  if (sizes.empty()) *out += " none";
+  for (std::int64_t s : sizes) {
+    *out += ' ';
+    append_fixed(out, s, places);
+  }
+}
+
+void lengths(std::string* out, const std::vector<Decimal>& list, const char* separator) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i > 0) *out += separator;
+    append_exact(out, list[i].units, list[i].places);
+  }
+}
+
+// Sizes, exactly, with `separator` between.
+void exact_sizes(std::string* out, const std::vector<std::int64_t>& sizes, int places, const char* separator) {
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    if (i > 0) *out += separator;
+    append_exact(out, sizes[i], places);
+  }
+}
+
+// For a person: the counts in a column, the sizes with the grid's places.
+void coverage_text(std::string& out, const CoverageRecord& r) {
+  const int p = r.places;
+  const std::size_t width = std::to_string(r.sizes).size();
+  out += std::to_string(r.sizes);
+  out += r.sizes == 1 ? " size from " : " sizes from ";
+  append_fixed(&out, r.from, p);
+  out += " to ";
+  append_fixed(&out, r.to, p);
+  out += " by ";
+  append_fixed(&out, 1, p);
+  out += ", by the fewest blocks that make each:\n";
+  for (std::size_t k = 0; k < r.by_blocks.size(); ++k) {
+    out += "  ";
+    pad(&out, std::to_string(k + 1) + (k == 0 ? " block" : " blocks"), 10);
+    right(&out, r.by_blocks[k], width);
+    out += '\n';
+  }
+  out += "  ";
+  pad(&out, "none", 10);
+  right(&out, r.not_made, width);
+  out += "  (not with at most " + std::to_string(r.max_blocks) + (r.max_blocks == 1 ? " block)\n" : " blocks)\n");
+  out += "longest run made: ";
+  if (r.run) {
+    append_fixed(&out, r.run_from, p);
+    out += " to ";
+    append_fixed(&out, r.run_to, p);
+    const std::int64_t n = r.run_to - r.run_from + 1;
+    out += " (" + std::to_string(n) + (n == 1 ? " size)\n" : " sizes)\n");
+  } else {
+    out += "none\n";
+  }
+  out += "first not made:";
+  fixed_sizes(&out, r.first_not_made, p);
+  out += '\n';
+  if (r.compared) {
+    out += "without ";
+    lengths(&out, r.without, ", ");
+    out += ", against the whole inventory:\n";
+    const std::size_t w = std::max(std::to_string(r.now_more).size(), std::to_string(r.now_not_made).size());
+    out += "  still made, with more blocks  ";
+    right(&out, r.now_more, w);
+    out += "\n  no longer made                ";
+    right(&out, r.now_not_made, w);
+    out += "\nfirst made with more blocks:";
+    fixed_sizes(&out, r.first_now_more, p);
+    out += "\nfirst no longer made:";
+    fixed_sizes(&out, r.first_now_not_made, p);
+    out += '\n';
+  }
+  if (r.suggested) {
+    out += "add ";
+    lengths(&out, r.add, " ");
+    out += r.exact ? " (exact: every catalogue line tried): " : " (greedy: one block at a time): ";
+    out += std::to_string(r.made_before) + " sizes made, " + std::to_string(r.made_after);
+    out += r.add.size() == 1 ? " with it\n" : " with them\n";
+  }
+}
+
+void coverage_json(std::string& out, const CoverageRecord& r) {
+  const int p = r.places;
+  out += "{\"from\": ";
+  append_exact(&out, r.from, p);
+  out += ", \"to\": ";
+  append_exact(&out, r.to, p);
+  out += ", \"step\": ";
+  append_exact(&out, 1, p);
+  out += ", \"sizes\": " + std::to_string(r.sizes) + ", \"by_blocks\": [";
+  for (std::size_t k = 0; k < r.by_blocks.size(); ++k) {
+    if (k > 0) out += ", ";
+    out += std::to_string(r.by_blocks[k]);
+  }
+  out += "], \"not_made\": " + std::to_string(r.not_made) + ", \"longest_run\": ";
+  if (r.run) {
+    out += "{\"from\": ";
+    append_exact(&out, r.run_from, p);
+    out += ", \"to\": ";
+    append_exact(&out, r.run_to, p);
+    out += '}';
+  } else {
+    out += "null";
+  }
+  out += ", \"first_not_made\": [";
+  exact_sizes(&out, r.first_not_made, p, ", ");
+  out += ']';
+  if (r.compared) {
+    out += ", \"now_more\": " + std::to_string(r.now_more) + ", \"now_not_made\": " + std::to_string(r.now_not_made);
+    out += ", \"first_now_more\": [";
+    exact_sizes(&out, r.first_now_more, p, ", ");
+    out += "], \"first_now_not_made\": [";
+    exact_sizes(&out, r.first_now_not_made, p, ", ");
+    out += ']';
+  }
+  if (r.suggested) {
+    out += ", \"suggest\": {\"add\": [";
+    lengths(&out, r.add, ", ");
+    out += "], \"method\": ";
+    out += r.exact ? "\"exact\"" : "\"greedy\"";
+    out += ", \"made_before\": " + std::to_string(r.made_before) + ", \"made_after\": " + std::to_string(r.made_after);
+    out += '}';
+  }
+  out += "}\n";
+}
+
+// The counts by fewest blocks; after the row "none", each further row
+// names its figure in the first column.
+void coverage_csv(std::string& out, const CoverageRecord& r) {
+  out += "blocks,sizes\n";
+  for (std::size_t k = 0; k < r.by_blocks.size(); ++k)
+    out += std::to_string(k + 1) + "," + std::to_string(r.by_blocks[k]) + "\n";
+  out += "none," + std::to_string(r.not_made) + "\n";
+  if (r.compared) {
+    out += "now_more," + std::to_string(r.now_more) + "\n";
+    out += "now_not_made," + std::to_string(r.now_not_made) + "\n";
+  }
+  if (r.suggested) {
+    out += "add,";
+    lengths(&out, r.add, " ");
+    out += r.exact ? "\nmethod,exact\n" : "\nmethod,greedy\n";
+    out += "made_before," + std::to_string(r.made_before) + "\n";
+    out += "made_after," + std::to_string(r.made_after) + "\n";
+  }
+}
+
+}  // namespace
+
+void write_coverage(Format format, std::string* out, const CoverageRecord& r) {
+  switch (format) {
+    case Format::kText: coverage_text(*out, r); break;
+    case Format::kJson: coverage_json(*out, r); break;
+    case Format::kCsv: coverage_csv(*out, r); break;
+  }
+}
+
+void write_coverage_list_start(Format format, std::string* out) {
+  if (format == Format::kCsv) *out += "size,blocks\n";
+}
+
+void write_coverage_size(Format format, std::string* out, std::int64_t size, int places, int blocks) {
+  switch (format) {
+    case Format::kText:
+      append_fixed(out, size, places);
+      *out += ' ';
+      break;
+    case Format::kJson:
+      *out += "{\"size\": ";
+      append_exact(out, size, places);
+      *out += ", \"blocks\": ";
+      break;
+    case Format::kCsv:
+      append_exact(out, size, places);
+      *out += ',';
+      break;
+  }
+  *out += std::to_string(blocks);
+  if (format == Format::kJson) *out += '}';
+  *out += '\n';
 }
 
 }  // namespace gagestack

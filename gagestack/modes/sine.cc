@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "gagestack/modes/driver.h"
+#include "gagestack/numbers/shown.h"
+
 namespace gagestack {
 
 int height_places(const Options& options, const PreparedInventory& inventory) {
@@ -38,56 +41,34 @@ const char* read_angle_size(std::string_view text, bool too_long, const Options&
   return nullptr;
 }
 
+AnglesMode::AnglesMode(const Options& options, const PreparedInventory& inventory)
+    : options_(options), inventory_(inventory), style_{options, inventory.places},
+      places_(height_places(options, inventory)) {}
+
+std::string AnglesMode::read(const std::vector<std::string_view>& words, std::string_view shown, bool too_long,
+                             AngleSize* angle) {
+  if (const char* what = read_angle_size(words.front(), too_long, options_, inventory_, places_, angle))
+    return "bad angle '" + shown_input(shown) + "': " + what;
+  return {};
+}
+
+void AnglesMode::start(Solver& solver, Answers* answers) {
+  solver_ = &solver;
+  if (options_.format == Format::kCsv) style_.csv_header(&answers->text(), true, false);
+}
+
+// An angle's record is its height's, headed by the angle.
+int AnglesMode::answer(const AngleSize& angle, std::string_view, Answers* answers) {
+  solver_->solve(angle.height.query, options_.alternatives, &stacks_);
+  write_size(style_, &answers->text(), angle.height.value, angle.height.query, stacks_, &angle.answer);
+  answers->written();
+  return stacks_.empty() ? 1 : 0;
+}
+
 int answer_angles(const Options& options, const PreparedInventory& inventory, const std::vector<std::string>& operands,
                   LineSource* lines, Output* out) {
-  const int places = height_places(options, inventory);
-  int status = 0;
-  Writer writer(layout_for(options, inventory), out);
-  const auto bad = [&](std::string_view text, const char* what) {
-    writer.message("bad angle '" + shown_input(text) + "': " + what);
-    status = 2;
-  };
-  AngleSize angle;
-  std::vector<AngleSize> given;
-  std::int64_t largest = 0;
-  // As for sizes: the operands are all read first, so that the table need
-  // reach no further than their heights; their messages still come in order.
-  std::vector<std::pair<std::size_t, const char*>> refused;
-  for (std::size_t a = 0; a < operands.size(); ++a) {
-    if (const char* what = read_angle_size(operands[a], false, options, inventory, places, &angle)) {
-      refused.emplace_back(a, what);
-      continue;
-    }
-    given.push_back(angle);
-    largest = std::max(largest, reach_of(angle.height.query, inventory.places));
-  }
-  Solver solver(inventory.lengths, inventory.places, inventory.wear, options.max_blocks, kTableBytes, largest);
-  writer.start();
-  std::vector<Stack> stacks;
-  const auto answer = [&](const AngleSize& a) {
-    solver.solve(a.height.query, options.alternatives, &stacks);
-    if (stacks.empty() && status == 0) status = 1;
-    writer.write_angle(a.answer, a.height.value, a.height.query, stacks);
-  };
-  if (!operands.empty()) {
-    std::size_t r = 0, g = 0;
-    for (std::size_t a = 0; a < operands.size() && !out->failed(); ++a) {
-      if (r < refused.size() && refused[r].first == a)
-        bad(operands[a], refused[r++].second);
-      else
-        answer(given[g++]);
-    }
-  } else if (lines) {
-    const bool read = answer_lines(lines, &writer, out, [&](std::string_view text, bool too_long) {
-      if (const char* what = read_angle_size(text, too_long, options, inventory, places, &angle))
-        return bad(text, what);
-      solver.reserve(reach_of(angle.height.query, inventory.places));
-      answer(angle);
-    });
-    if (!read) status = 2;
-  }
-  writer.flush();
-  return status;
+  AnglesMode mode(options, inventory);
+  return drive(mode, options, inventory, operands, lines, out);
 }
 
 }  // namespace gagestack

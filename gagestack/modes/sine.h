@@ -3,6 +3,7 @@
 #ifndef GAGESTACK_MODES_SINE_H_
 #define GAGESTACK_MODES_SINE_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "gagestack/command/output.h"
 #include "gagestack/inventory/prepared.h"
 #include "gagestack/modes/sizes.h"
+#include "gagestack/modes/writing.h"
 
 namespace gagestack {
 
@@ -30,6 +32,29 @@ struct AngleSize {
 // a few words.  `too_long` as for read_size.
 const char* read_angle_size(std::string_view text, bool too_long, const Options& options,
                             const PreparedInventory& inventory, int places, AngleSize* out);
+
+// The mode as the driver runs it (modes/driver.h).
+class AnglesMode {
+ public:
+  using Item = AngleSize;
+  AnglesMode(const Options& options, const PreparedInventory& inventory);
+
+  bool operands_together() const { return false; }
+  std::vector<std::string_view> words(std::string_view line) const { return {line}; }
+  std::string read(const std::vector<std::string_view>& words, std::string_view shown, bool too_long,
+                   AngleSize* angle);
+  std::int64_t reach(const AngleSize& angle) const { return reach_of(angle.height.query, inventory_.places); }
+  void start(Solver& solver, Answers* answers);
+  int answer(const AngleSize& angle, std::string_view shown, Answers* answers);
+
+ private:
+  const Options& options_;
+  const PreparedInventory& inventory_;
+  StackStyle style_;
+  int places_;  // of the heights
+  Solver* solver_ = nullptr;
+  std::vector<Stack> stacks_;
+};
 
 // Answers the angles of the operands, or when there are none of each line
 // of `lines`.  Returns the exit status as answer_sizes does.

@@ -1,19 +1,21 @@
 // The plain mode: the stacks for each size, given as operands or one a
-// line.
+// line.  Also what the other modes of items read and write as sizes do: a
+// size read into a query, how far the table must reach for it, a size's
+// record (which an angle's record is, headed by its angle).
 #ifndef GAGESTACK_MODES_SIZES_H_
 #define GAGESTACK_MODES_SIZES_H_
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "gagestack/numbers/decimal.h"
 #include "gagestack/command/lines.h"
 #include "gagestack/command/options.h"
 #include "gagestack/command/output.h"
 #include "gagestack/inventory/prepared.h"
+#include "gagestack/modes/writing.h"
+#include "gagestack/numbers/decimal.h"
 #include "gagestack/search/solver.h"
 
 namespace gagestack {
@@ -29,29 +31,38 @@ struct Size {
 const char* read_size(std::string_view text, bool too_long, int inventory_places, const Decimal& tolerance,
                       Size* out);
 
-// How far the solver's table must reach, in the inventory's units, to
-// answer `query`: its largest total within the tolerance, rounded up.
-std::int64_t reach_of(const Query& query, int inventory_places);
+// A size's record: the size and its stacks (none: no stack within the
+// limits), with the angle it is the height of when `angle` is not null.
+void write_size(const StackStyle& style, std::string* out, const Decimal& size, const Query& query,
+                const std::vector<Stack>& stacks, const AngleAnswer* angle);
 
-// The start of an input as a message shows it: cut short, control
-// characters as '?'.
-std::string shown_input(std::string_view text);
+// The mode as the driver runs it (modes/driver.h).
+class SizesMode {
+ public:
+  using Item = Size;
+  SizesMode(const Options& options, const PreparedInventory& inventory)
+      : options_(options), inventory_(inventory), style_{options, inventory.places} {}
+
+  bool operands_together() const { return false; }
+  std::vector<std::string_view> words(std::string_view line) const { return {line}; }
+  std::string read(const std::vector<std::string_view>& words, std::string_view shown, bool too_long, Size* size);
+  std::int64_t reach(const Size& size) const { return reach_of(size.query, inventory_.places); }
+  void start(Solver& solver, Answers* answers);
+  int answer(const Size& size, std::string_view shown, Answers* answers);
+
+ private:
+  const Options& options_;
+  const PreparedInventory& inventory_;
+  StackStyle style_;
+  Solver* solver_ = nullptr;
+  std::vector<Stack> stacks_;
+};
 
 // Answers the operands, or when there are none each line of `lines`.
 // Returns the exit status: 0 when every size has a stack, 1 when some has
 // none, 2 after a bad size or a read error.
 int answer_sizes(const Options& options, const PreparedInventory& inventory, const std::vector<std::string>& operands,
                  LineSource* lines, Output* out);
-
-// Hands each line of `lines` that is not blank, trimmed, to `take` (with
-// whether it was too long to keep whole), as long as the answers can be
-// written; after a line a person typed, its answers reach them at once.
-// Returns false after telling the user when the input could not be read.
-bool answer_lines(LineSource* lines, Writer* writer, Output* out,
-                  const std::function<void(std::string_view text, bool too_long)>& take);
-
-// The layout of the answers for the options and inventory.
-Layout layout_for(const Options& options, const PreparedInventory& inventory);
 
 }  // namespace gagestack
 

@@ -4,20 +4,14 @@
 
 #include <algorithm>
 
+#include "gagestack/modes/driver.h"
+#include "gagestack/numbers/shown.h"
 #include "gagestack/numbers/decimal.h"
 #include "gagestack/modes/sine.h"
 #include "gagestack/modes/sizes.h"
-#include "gagestack/search/together_walk.h"
 
 namespace gagestack {
 namespace {
-
-// A group read: each size (or angle) with its query, in the group's places.
-struct Group {
-  std::vector<Decimal> sizes;
-  std::vector<Query> queries;
-  std::vector<AngleAnswer> angles;  // with --sine
-};
 
 // Reads the group of `items`: empty, or the message that tells what is
 // wrong with it (without the group's name).
@@ -75,60 +69,134 @@ std::vector<std::string_view> split_blanks(std::string_view text) {
 
 }  // namespace
 
+void write_group(const StackStyle& style, std::string* out, const Group& group, int number,
+                 const std::vector<Stack>& stacks) {
+  const std::vector<AngleAnswer>* angles = style.options.sine_given ? &group.angles : nullptr;
+  const auto angle = [&](std::size_t i) { return angles ? &(*angles)[i] : nullptr; };
+  const std::vector<Decimal>& sizes = group.sizes;
+  const std::vector<Query>& queries = group.queries;
+  switch (style.format()) {
+    case Format::kText: {
+      const int p = queries.front().places;
+      if (angles) {
+        for (std::size_t i = 0; i < angles->size(); ++i) {
+          if (i > 0) *out += ' ';
+          *out += (*angles)[i].given;
+        }
+        *out += " on a ";
+        append_decimal(out, style.options.sine);
+        *out += " sine bar: heights ";
+      }
+      for (std::size_t i = 0; i < queries.size(); ++i) {
+        if (i > 0) *out += ' ';
+        append_fixed(out, queries[i].size, p);
+      }
+      *out += '\n';
+      if (stacks.empty()) {
+        const int n = style.options.max_blocks;
+        *out += "  cannot be made together with at most ";
+        *out += std::to_string(n);
+        *out += n == 1 ? " block a stack" : " blocks a stack";
+        style.within(out, queries.front(), p);
+        *out += '\n';
+      }
+      for (std::size_t i = 0; i < stacks.size(); ++i) style.text(out, stacks[i], queries[i], 0, angle(i));
+      break;
+    }
+    case Format::kJson:
+      *out += '{';
+      if (angles) {
+        *out += "\"angles\": [";
+        for (std::size_t i = 0; i < angles->size(); ++i) {
+          if (i > 0) *out += ", ";
+          append_json_string(out, (*angles)[i].given);
+        }
+        *out += "], \"sine\": ";
+        append_decimal(out, style.options.sine);
+        *out += ", ";
+      }
+      *out += "\"sizes\": [";
+      for (std::size_t i = 0; i < sizes.size(); ++i) {
+        if (i > 0) *out += ", ";
+        append_decimal(out, sizes[i]);
+      }
+      *out += ']';
+      style.wear_json(out);
+      *out += ", \"stacks\": [";
+      for (std::size_t i = 0; i < stacks.size(); ++i) {
+        if (i > 0) *out += ", ";
+        *out += '{';
+        if (angles) {
+          *out += "\"angle\": ";
+          append_json_string(out, (*angles)[i].given);
+          *out += ", ";
+        }
+        *out += "\"size\": ";
+        append_decimal(out, sizes[i]);
+        *out += ", ";
+        style.json(out, stacks[i], queries[i], angle(i));
+        *out += '}';
+      }
+      *out += "]}\n";
+      break;
+    case Format::kCsv:
+      for (std::size_t i = 0; i < sizes.size(); ++i) {
+        if (angles) style.angle_csv_lead(out, (*angles)[i]);
+        *out += std::to_string(number);
+        *out += ',';
+        append_decimal(out, sizes[i]);
+        *out += ',';
+        style.wear_csv(out);
+        if (stacks.empty())
+          style.no_stack_csv(out);
+        else
+          style.csv(out, stacks[i], queries[i], angle(i));
+      }
+      break;
+  }
+}
+
+GroupsMode::GroupsMode(const Options& options, const PreparedInventory& inventory)
+    : options_(options), inventory_(inventory), style_{options, inventory.places},
+      height_places_(options.sine_given ? height_places(options, inventory) : 0) {}
+
+std::vector<std::string_view> GroupsMode::words(std::string_view line) const { return split_blanks(line); }
+
+std::string GroupsMode::read(const std::vector<std::string_view>& words, std::string_view shown, bool too_long,
+                             Group* group) {
+  const std::string error = read_group(words, too_long, options_, inventory_, height_places_, group);
+  return error.empty() ? error : "group '" + shown_input(shown) + "': " + error;
+}
+
+std::int64_t GroupsMode::reach(const Group& group) const {
+  std::int64_t largest = 0;
+  for (const Query& q : group.queries) largest = std::max(largest, reach_of(q, inventory_.places));
+  return largest;
+}
+
+void GroupsMode::start(Solver& solver, Answers* answers) {
+  walk_.emplace(solver, inventory_.lengths, inventory_.places, inventory_.wear);
+  if (options_.format == Format::kCsv) style_.csv_header(&answers->text(), options_.sine_given, true);
+}
+
+int GroupsMode::answer(const Group& group, std::string_view shown, Answers* answers) {
+  const int count = static_cast<int>(group.queries.size());
+  if (inventory_.wear > 0 && walk_->spare_wear_blocks() < 2 * (count - 1)) {
+    answers->message(inventory_.name + ": group '" + shown_input(shown) + "': --wear " + exact_text(options_.wear) +
+                     " needs " + std::to_string(2 * count) + " blocks of that length; the inventory has " +
+                     std::to_string(walk_->spare_wear_blocks() + 2));
+    return 2;
+  }
+  walk_->solve(group.queries, &stacks_);
+  write_group(style_, &answers->text(), group, ++groups_, stacks_);
+  answers->written();
+  return stacks_.empty() ? 1 : 0;
+}
+
 int answer_groups(const Options& options, const PreparedInventory& inventory, const std::vector<std::string>& operands,
                   LineSource* lines, Output* out) {
-  const int height_place = options.sine_given ? height_places(options, inventory) : 0;
-  int status = 0;
-  Writer writer(layout_for(options, inventory), out);
-  Group group;
-  const auto reach = [&] {
-    std::int64_t largest = 0;
-    for (const Query& q : group.queries) largest = std::max(largest, reach_of(q, inventory.places));
-    return largest;
-  };
-  std::string operands_error;
-  std::string operands_shown;
-  std::vector<std::string_view> items(operands.begin(), operands.end());
-  for (const std::string& o : operands) operands_shown += (operands_shown.empty() ? "" : " ") + o;
-  if (!operands.empty()) operands_error = read_group(items, false, options, inventory, height_place, &group);
-  Solver solver(inventory.lengths, inventory.places, inventory.wear, options.max_blocks, kTableBytes,
-                operands.empty() || !operands_error.empty() ? 0 : reach());
-  TogetherWalk walk(solver, inventory.lengths, inventory.places, inventory.wear);
-  writer.start();
-  std::vector<Stack> stacks;
-  // Answers the group read, or tells why it cannot be answered.
-  const auto answer = [&](std::string_view shown, const std::string& error) {
-    const std::string name = "group '" + shown_input(shown) + "': ";
-    if (!error.empty()) {
-      writer.message(name + error);
-      status = 2;
-      return;
-    }
-    const int count = static_cast<int>(group.queries.size());
-    if (inventory.wear > 0 && walk.spare_wear_blocks() < 2 * (count - 1)) {
-      std::string wear;
-      append_exact(&wear, options.wear.units, options.wear.places);
-      writer.message(inventory.name + ": " + name + "--wear " + wear + " needs " + std::to_string(2 * count) +
-                     " blocks of that length; the inventory has " + std::to_string(walk.spare_wear_blocks() + 2));
-      status = 2;
-      return;
-    }
-    walk.solve(group.queries, &stacks);
-    if (stacks.empty() && status == 0) status = 1;
-    writer.write_group(group.sizes, group.queries, options.sine_given ? &group.angles : nullptr, stacks);
-  };
-  if (!operands.empty()) {
-    answer(operands_shown, operands_error);
-  } else if (lines) {
-    const bool read = answer_lines(lines, &writer, out, [&](std::string_view text, bool too_long) {
-      const std::string error = read_group(split_blanks(text), too_long, options, inventory, height_place, &group);
-      if (error.empty()) solver.reserve(reach());
-      answer(text, error);
-    });
-    if (!read) status = 2;
-  }
-  writer.flush();
-  return status;
+  GroupsMode mode(options, inventory);
+  return drive(mode, options, inventory, operands, lines, out);
 }
 
 }  // namespace gagestack

@@ -147,4 +147,17 @@ void append_exact(std::string* out, std::int64_t units, int places) {
   append_fixed(out, units, places);
 }
 
+std::string exact_text(const Decimal& d) {
+  std::string s;
+  append_exact(&s, d.units, d.places);
+  return s;
+}
+
+int compare(const Decimal& a, const Decimal& b) {
+  const int p = std::max(a.places, b.places);
+  const __int128 x = static_cast<__int128>(a.units) * pow10(p - a.places);
+  const __int128 y = static_cast<__int128>(b.units) * pow10(p - b.places);
+  return x < y ? -1 : x > y ? 1 : 0;
+}
+
 }  // namespace gagestack

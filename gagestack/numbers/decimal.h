@@ -64,6 +64,13 @@ void append_fixed(std::string* out, std::int64_t units, int places);
 // "-0.0001").
 void append_exact(std::string* out, std::int64_t units, int places);
 
+// `d` in its shortest exact form, as a string.
+std::string exact_text(const Decimal& d);
+
+// Compares a and b by value, whatever their places: negative when a is
+// less, 0 when they are equal, positive when a is more.
+int compare(const Decimal& a, const Decimal& b);
+
 }  // namespace gagestack
 
 #endif  // GAGESTACK_NUMBERS_DECIMAL_H_

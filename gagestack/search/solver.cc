@@ -6,19 +6,20 @@
 #include <numeric>
 
 #include "gagestack/numbers/decimal.h"
+#include "gagestack/numbers/division.h"
 
 namespace gagestack {
 namespace {
 
 constexpr std::int64_t kNever = INT64_MAX;  // a sum no number of blocks reaches
 
-__int128 floor_div(__int128 a, __int128 b) {  // b > 0
-  __int128 q = a / b;
-  if (a % b != 0 && a < 0) --q;
-  return q;
+}  // namespace
+
+std::int64_t reach_of(const Query& query, int inventory_places) {
+  return static_cast<std::int64_t>(ceil_div<__int128>(query.size + query.tolerance, pow10(query.places - inventory_places)));
 }
 
-__int128 ceil_div(__int128 a, __int128 b) { return -floor_div(-a, b); }
+namespace {
 
 // Whether stack a comes before stack b of as many blocks: the first block
 // that differs is longer in a.

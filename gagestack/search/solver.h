@@ -50,6 +50,10 @@ struct Query {
   int places = 0;              // at least the inventory's places
 };
 
+// How far a solver's table must reach, in the inventory's units, to
+// answer `query`: its largest total within the tolerance, rounded up.
+std::int64_t reach_of(const Query& query, int inventory_places);
+
 class Solver {
  public:
   // `lengths`: the blocks stacks are made of (the wear blocks left out), in
