@@ -1,0 +1,221 @@
+#include "gagestack/search/calibrated.h"
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <map>
+
+namespace gagestack {
+namespace {
+
+__int128 magnitude(__int128 v) { return v < 0 ? -v : v; }
+
+__int128 scaled(__int128 v, int from, int to) {
+  for (int p = from; p < to; ++p) v *= 10;
+  return v;
+}
+
+}  // namespace
+
+CalibratedInventory calibrated_inventory(const PreparedInventory& prepared, const Certificate& certificate) {
+  CalibratedInventory out;
+  out.places = prepared.places;
+  for (const CertificateBlock& b : certificate.blocks) out.deviation_places = std::max(out.deviation_places, b.deviation.places);
+  // Rows are unique: a block of the prepared inventory is the certificate's
+  // block of its line.
+  std::map<std::int64_t, int> by_row;
+  for (std::size_t i = 0; i < certificate.blocks.size(); ++i) by_row[certificate.blocks[i].row] = static_cast<int>(i);
+  int wear_taken = 0;
+  for (const Block& b : prepared.blocks) {
+    const int index = by_row.at(b.line);
+    const CertificateBlock& c = certificate.blocks[static_cast<std::size_t>(index)];
+    CalibratedBlock block;
+    scale_to(b.length, prepared.places, &block.nominal);
+    block.deviation = c.deviation.units * pow10(out.deviation_places - c.deviation.places);
+    block.index = index;
+    // prepare_inventory sets apart the first two blocks of the wear length.
+    if (prepared.wear > 0 && block.nominal == prepared.wear && wear_taken < 2) {
+      out.wear[static_cast<std::size_t>(wear_taken++)] = block;
+      out.has_wear = true;
+      continue;
+    }
+    out.blocks.push_back(block);
+  }
+  return out;
+}
+
+CalibratedSolver::CalibratedSolver(const CalibratedInventory& inventory, int max_blocks, std::size_t table_bytes,
+                                   std::int64_t largest_total, int first_request)
+    : inventory_(inventory),
+      solver_(
+          [&] {
+            std::vector<std::int64_t> lengths;
+            for (const CalibratedBlock& b : inventory.blocks) lengths.push_back(b.nominal);
+            return lengths;
+          }(),
+          inventory.places, inventory.has_wear ? inventory.wear[0].nominal : 0, max_blocks, table_bytes,
+          largest_total),
+      first_request_(std::max(first_request, 1)) {
+  std::map<std::int64_t, std::vector<Group>, std::greater<>> groups;
+  for (std::size_t i = 0; i < inventory_.blocks.size(); ++i) {
+    const CalibratedBlock& b = inventory_.blocks[i];
+    std::vector<Group>& of = groups[b.nominal];
+    auto g = std::find_if(of.begin(), of.end(), [&](const Group& x) { return x.deviation == b.deviation; });
+    if (g == of.end()) g = of.insert(of.end(), Group{b.deviation, {}});
+    g->blocks.push_back(static_cast<int>(i));
+  }
+  for (auto& [nominal, of] : groups) {
+    nominals_.push_back(nominal);
+    groups_.push_back(std::move(of));
+  }
+}
+
+const std::vector<CalibratedSolver::Group>& CalibratedSolver::groups_of(std::int64_t nominal) const {
+  const auto it = std::lower_bound(nominals_.begin(), nominals_.end(), nominal, std::greater<>());
+  return groups_[static_cast<std::size_t>(it - nominals_.begin())];
+}
+
+void CalibratedSolver::expand(const Stack& stack, const Query& query, std::size_t nominal,
+                              const std::vector<char>* taken, std::vector<Choice>* into) const {
+  const int places = std::max(query.places, inventory_.deviation_places);
+  __int128 wear_deviation = 0;
+  if (inventory_.has_wear) wear_deviation = inventory_.wear[0].deviation + inventory_.wear[1].deviation;
+  const __int128 total = scaled(stack.total, query.places, places);
+  const __int128 size = scaled(query.size, query.places, places);
+  // The runs of one nominal length in the stack, longest first.
+  struct Run {
+    int from, count;
+    const std::vector<Group>* groups;
+  };
+  std::array<Run, kMostBlocks> runs{};
+  int run_count = 0;
+  for (int b = 0; b < stack.count;) {
+    int e = b;
+    while (e < stack.count && stack.blocks[e] == stack.blocks[b]) ++e;
+    runs[run_count++] = {b, e - b, &groups_of(stack.blocks[b])};
+    b = e;
+  }
+  const auto available = [&](const Group& g, int k) {  // the first k of g not taken, or fewer
+    int n = 0;
+    for (int i : g.blocks) {
+      if (n == k) break;
+      if (!taken || !(*taken)[static_cast<std::size_t>(i)]) ++n;
+    }
+    return n;
+  };
+  CalibratedStack current;
+  current.stack = stack;
+  current.places = places;
+  // Run r, group g of it, blocks still to take in the run, deviations so far.
+  std::function<void(int, std::size_t, int, __int128)> walk = [&](int r, std::size_t g, int left, __int128 sum) {
+    if (r == run_count) {
+      Choice c;
+      c.stack = current;
+      // Each run's blocks in the certificate's order.
+      for (int k = 0; k < run_count; ++k)
+        std::sort(c.stack.which.begin() + runs[k].from, c.stack.which.begin() + runs[k].from + runs[k].count);
+      c.stack.calibrated = total + scaled(sum + wear_deviation, inventory_.deviation_places, places);
+      c.stack.calibrated_deviation = c.stack.calibrated - size;
+      c.magnitude = magnitude(c.stack.calibrated_deviation);
+      c.nominal = nominal;
+      into->push_back(c);
+      return;
+    }
+    const Run& run = runs[r];
+    if (left == 0) {
+      walk(r + 1, 0, r + 1 < run_count ? runs[r + 1].count : 0, sum);
+      return;
+    }
+    if (g == run.groups->size()) return;
+    const Group& group = (*run.groups)[g];
+    const int most = available(group, left);
+    // More of an earlier group first; the order among choices is settled
+    // by sorting anyway.
+    for (int t = most; t >= 0; --t) {
+      int put = 0;
+      for (int i : group.blocks) {
+        if (put == t) break;
+        if (taken && (*taken)[static_cast<std::size_t>(i)]) continue;
+        current.which[static_cast<std::size_t>(run.from + run.count - left + put)] =
+            inventory_.blocks[static_cast<std::size_t>(i)].index;
+        ++put;
+      }
+      walk(r, g + 1, left - t, sum + static_cast<__int128>(t) * group.deviation);
+    }
+  };
+  if (run_count > 0) walk(0, 0, runs[0].count, 0);
+}
+
+namespace {
+
+bool before(const CalibratedStack& a, const CalibratedStack& b) {
+  for (int i = 0; i < a.stack.count; ++i)
+    if (a.which[static_cast<std::size_t>(i)] != b.which[static_cast<std::size_t>(i)])
+      return a.which[static_cast<std::size_t>(i)] < b.which[static_cast<std::size_t>(i)];
+  return false;
+}
+
+bool same_class(const Stack& a, const Stack& b) {
+  const auto m = [](std::int64_t v) { return v < 0 ? -v : v; };
+  return a.count == b.count && m(a.deviation) == m(b.deviation);
+}
+
+}  // namespace
+
+void CalibratedSolver::solve(const Query& query, int count, std::vector<CalibratedStack>* out) {
+  out->clear();
+  if (count <= 0) return;
+  const auto order = [](const Choice& a, const Choice& b) {
+    if (a.magnitude != b.magnitude) return a.magnitude < b.magnitude;
+    if (a.nominal != b.nominal) return a.nominal < b.nominal;
+    return before(a.stack, b.stack);
+  };
+  // Enough nominal stacks to hold every class that gives stacks: a class
+  // is whole when a stack of a later one follows it, or the solver gave
+  // fewer than asked.
+  int ask = std::max(count, first_request_);
+  for (;;) {
+    solver_.solve(query, ask, &nominal_stacks_);
+    const bool all = nominal_stacks_.size() < static_cast<std::size_t>(ask);
+    out->clear();
+    bool whole = true;
+    for (std::size_t b = 0; b < nominal_stacks_.size() && out->size() < static_cast<std::size_t>(count);) {
+      std::size_t e = b + 1;
+      while (e < nominal_stacks_.size() && same_class(nominal_stacks_[e], nominal_stacks_[b])) ++e;
+      if (e == nominal_stacks_.size() && !all) {
+        whole = false;
+        break;
+      }
+      choices_.clear();
+      for (std::size_t r = b; r < e; ++r) expand(nominal_stacks_[r], query, r, nullptr, &choices_);
+      const std::size_t take = std::min(choices_.size(), static_cast<std::size_t>(count) - out->size());
+      std::partial_sort(choices_.begin(), choices_.begin() + static_cast<std::ptrdiff_t>(take), choices_.end(), order);
+      for (std::size_t i = 0; i < take; ++i) out->push_back(choices_[i].stack);
+      b = e;
+    }
+    if (whole) return;
+    ask = ask > INT_MAX / 2 ? INT_MAX : ask * 2;
+  }
+}
+
+void CalibratedSolver::choose_blocks(const std::vector<Stack>& stacks, const std::vector<Query>& queries,
+                                     std::vector<CalibratedStack>* out) const {
+  out->clear();
+  std::vector<char> taken(inventory_.blocks.size(), 0);
+  std::map<int, int> of_index;  // certificate index -> position in inventory_.blocks
+  for (std::size_t i = 0; i < inventory_.blocks.size(); ++i) of_index[inventory_.blocks[i].index] = static_cast<int>(i);
+  std::vector<Choice> choices;
+  for (std::size_t s = 0; s < stacks.size(); ++s) {
+    choices.clear();
+    expand(stacks[s], queries[s], 0, &taken, &choices);
+    const auto best = std::min_element(choices.begin(), choices.end(), [](const Choice& a, const Choice& b) {
+      if (a.magnitude != b.magnitude) return a.magnitude < b.magnitude;
+      return before(a.stack, b.stack);
+    });
+    out->push_back(best->stack);
+    for (int b = 0; b < best->stack.stack.count; ++b)
+      taken[static_cast<std::size_t>(of_index.at(best->stack.which[static_cast<std::size_t>(b)]))] = 1;
+  }
+}
+
+}  // namespace gagestack
