@@ -179,5 +179,31 @@ TEST(CertificateTest, PastDueBlocksLeftOutAndNamed) {
   EXPECT_EQ(nominal[2].written_places, 4);
 }
 
+// The sample certificates hold the sets the sample inventories hold.
+TEST(CertificateTest, SamplesAreTheirSets) {
+  const struct {
+    const char* certificate;
+    const char* inventory;
+    CertificateUnit unit;
+  } samples[] = {{"INCH81_CERT.csv", "INCH81.DAT", CertificateUnit::kMicroinch},
+                 {"METRIC87_CERT.csv", "METRIC87.DAT", CertificateUnit::kMicrometre}};
+  for (const auto& sample : samples) {
+    SCOPED_TRACE(sample.certificate);
+    Certificate c;
+    std::vector<Block> blocks;
+    std::string error;
+    ASSERT_TRUE(load_certificate(std::string(GAGESTACK_INVENTORIES) + "/" + sample.certificate, &c, &error)) << error;
+    ASSERT_TRUE(load_inventory(std::string(GAGESTACK_INVENTORIES) + "/" + sample.inventory, &blocks, &error)) << error;
+    EXPECT_EQ(c.unit, sample.unit);
+    ASSERT_EQ(c.blocks.size(), blocks.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+      EXPECT_EQ(exact(c.blocks[i].nominal), exact(blocks[i].length));
+      EXPECT_EQ(c.blocks[i].written_places, blocks[i].written_places);
+      EXPECT_FALSE(c.blocks[i].serial.empty());
+      EXPECT_TRUE(c.blocks[i].has_uncertainty && c.blocks[i].has_due);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gagestack
