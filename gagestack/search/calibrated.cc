@@ -1,7 +1,6 @@
 #include "gagestack/search/calibrated.h"
 
 #include <algorithm>
-#include <climits>
 #include <functional>
 #include <map>
 
@@ -45,7 +44,7 @@ CalibratedInventory calibrated_inventory(const PreparedInventory& prepared, cons
 }
 
 CalibratedSolver::CalibratedSolver(const CalibratedInventory& inventory, int max_blocks, std::size_t table_bytes,
-                                   std::int64_t largest_total, int first_request)
+                                   std::int64_t largest_total)
     : inventory_(inventory),
       solver_(
           [&] {
@@ -54,8 +53,7 @@ CalibratedSolver::CalibratedSolver(const CalibratedInventory& inventory, int max
             return lengths;
           }(),
           inventory.places, inventory.has_wear ? inventory.wear[0].nominal : 0, max_blocks, table_bytes,
-          largest_total),
-      first_request_(std::max(first_request, 1)) {
+          largest_total) {
   std::map<std::int64_t, std::vector<Group>, std::greater<>> groups;
   for (std::size_t i = 0; i < inventory_.blocks.size(); ++i) {
     const CalibratedBlock& b = inventory_.blocks[i];
@@ -106,6 +104,26 @@ void CalibratedSolver::expand(const Stack& stack, const Query& query, std::size_
   CalibratedStack current;
   current.stack = stack;
   current.places = places;
+  // Most often each length of the stack has one deviation on the
+  // certificate, or none alike: one choice, its first blocks.
+  if (!taken && std::all_of(runs.begin(), runs.begin() + run_count, [](const Run& r) { return r.groups->size() == 1; })) {
+    __int128 sum = wear_deviation;
+    for (int r = 0; r < run_count; ++r) {
+      const Group& group = runs[r].groups->front();
+      if (static_cast<int>(group.blocks.size()) < runs[r].count) return;
+      for (int k = 0; k < runs[r].count; ++k)
+        current.which[static_cast<std::size_t>(runs[r].from + k)] =
+            inventory_.blocks[static_cast<std::size_t>(group.blocks[static_cast<std::size_t>(k)])].index;
+      sum += static_cast<__int128>(runs[r].count) * group.deviation;
+    }
+    Choice& c = into->emplace_back();
+    c.stack = current;
+    c.stack.calibrated = total + scaled(sum, inventory_.deviation_places, places);
+    c.stack.calibrated_deviation = c.stack.calibrated - size;
+    c.magnitude = magnitude(c.stack.calibrated_deviation);
+    c.nominal = nominal;
+    return;
+  }
   // Run r, group g of it, blocks still to take in the run, deviations so far.
   std::function<void(int, std::size_t, int, __int128)> walk = [&](int r, std::size_t g, int left, __int128 sum) {
     if (r == run_count) {
@@ -170,31 +188,18 @@ void CalibratedSolver::solve(const Query& query, int count, std::vector<Calibrat
     if (a.nominal != b.nominal) return a.nominal < b.nominal;
     return before(a.stack, b.stack);
   };
-  // Enough nominal stacks to hold every class that gives stacks: a class
-  // is whole when a stack of a later one follows it, or the solver gave
-  // fewer than asked.
-  int ask = std::max(count, first_request_);
-  for (;;) {
-    solver_.solve(query, ask, &nominal_stacks_);
-    const bool all = nominal_stacks_.size() < static_cast<std::size_t>(ask);
-    out->clear();
-    bool whole = true;
-    for (std::size_t b = 0; b < nominal_stacks_.size() && out->size() < static_cast<std::size_t>(count);) {
-      std::size_t e = b + 1;
-      while (e < nominal_stacks_.size() && same_class(nominal_stacks_[e], nominal_stacks_[b])) ++e;
-      if (e == nominal_stacks_.size() && !all) {
-        whole = false;
-        break;
-      }
-      choices_.clear();
-      for (std::size_t r = b; r < e; ++r) expand(nominal_stacks_[r], query, r, nullptr, &choices_);
-      const std::size_t take = std::min(choices_.size(), static_cast<std::size_t>(count) - out->size());
-      std::partial_sort(choices_.begin(), choices_.begin() + static_cast<std::ptrdiff_t>(take), choices_.end(), order);
-      for (std::size_t i = 0; i < take; ++i) out->push_back(choices_[i].stack);
-      b = e;
-    }
-    if (whole) return;
-    ask = ask > INT_MAX / 2 ? INT_MAX : ask * 2;
+  // Each nominal stack is one choice of blocks at least: `count` of them,
+  // their classes whole, hold the first `count` choices.
+  solver_.solve_whole_classes(query, count, &nominal_stacks_);
+  for (std::size_t b = 0; b < nominal_stacks_.size() && out->size() < static_cast<std::size_t>(count);) {
+    std::size_t e = b + 1;
+    while (e < nominal_stacks_.size() && same_class(nominal_stacks_[e], nominal_stacks_[b])) ++e;
+    choices_.clear();
+    for (std::size_t r = b; r < e; ++r) expand(nominal_stacks_[r], query, r, nullptr, &choices_);
+    const std::size_t take = std::min(choices_.size(), static_cast<std::size_t>(count) - out->size());
+    std::partial_sort(choices_.begin(), choices_.begin() + static_cast<std::ptrdiff_t>(take), choices_.end(), order);
+    for (std::size_t i = 0; i < take; ++i) out->push_back(choices_[i].stack);
+    b = e;
   }
 }
 

@@ -9,8 +9,8 @@
 // smallest |calibrated deviation|, then the solver's order (longest block
 // first, ...), then the blocks that come first in the certificate.  So
 // among stacks of as many blocks the one whose errors cancel best comes
-// first, over all such stacks: every nominal stack of a class of the
-// first two keys is enumerated before any of it is given.
+// first, over all such stacks: the solver gives every nominal stack of a
+// class of the first two keys before any of it is given.
 #ifndef GAGESTACK_SEARCH_CALIBRATED_H_
 #define GAGESTACK_SEARCH_CALIBRATED_H_
 
@@ -60,10 +60,8 @@ struct CalibratedStack {
 class CalibratedSolver {
  public:
   // `max_blocks`, `table_bytes` and `largest_total` as for Solver.
-  // `first_request`: the nominal stacks asked of the solver first for a
-  // query (twice as many each time a class of them is cut short).
   CalibratedSolver(const CalibratedInventory& inventory, int max_blocks, std::size_t table_bytes,
-                   std::int64_t largest_total, int first_request = 16);
+                   std::int64_t largest_total);
 
   // The first `count` stacks for the query, in order, into `out`.
   void solve(const Query& query, int count, std::vector<CalibratedStack>* out);
@@ -101,7 +99,6 @@ class CalibratedSolver {
   std::vector<std::vector<Group>> groups_;  // for each of them
   std::vector<Stack> nominal_stacks_;
   std::vector<Choice> choices_;
-  int first_request_;
 };
 
 }  // namespace gagestack

@@ -163,8 +163,7 @@ TEST(CalibratedTest, SameStacksAsEveryRowSet) {
     }
     if (pick(0, 2) == 0) s.options.tolerance = {pick(1, 4), 1};
     if (!prepare(&s)) continue;
-    // Asked for one nominal stack at first, the solver is asked again for more.
-    CalibratedSolver solver(s.inventory, s.options.max_blocks, 1 << 20, 1000, trial % 2 == 0 ? 1 : 16);
+    CalibratedSolver solver(s.inventory, s.options.max_blocks, 1 << 20, 1000);
     for (int k = 0; k < 8; ++k) {
       Query q;
       q.places = std::max({1, s.prepared.places, s.options.tolerance.places}, std::less<int>());
