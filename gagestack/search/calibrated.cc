@@ -68,13 +68,37 @@ CalibratedSolver::CalibratedSolver(const CalibratedInventory& inventory, int max
   }
 }
 
+namespace {
+
+bool before(const CalibratedStack& a, const CalibratedStack& b) {
+  for (int i = 0; i < a.stack.count; ++i)
+    if (a.which[static_cast<std::size_t>(i)] != b.which[static_cast<std::size_t>(i)])
+      return a.which[static_cast<std::size_t>(i)] < b.which[static_cast<std::size_t>(i)];
+  return false;
+}
+
+bool same_class(const Stack& a, const Stack& b) {
+  const auto m = [](std::int64_t v) { return v < 0 ? -v : v; };
+  return a.count == b.count && m(a.deviation) == m(b.deviation);
+}
+
+// The order of choices of one class: the smaller |calibrated deviation|,
+// then the solver's order, then the blocks first in the certificate.
+bool better(const CalibratedSolver::Choice& a, const CalibratedSolver::Choice& b) {
+  if (a.magnitude != b.magnitude) return a.magnitude < b.magnitude;
+  if (a.nominal != b.nominal) return a.nominal < b.nominal;
+  return before(a.stack, b.stack);
+}
+
+}  // namespace
+
 const std::vector<CalibratedSolver::Group>& CalibratedSolver::groups_of(std::int64_t nominal) const {
   const auto it = std::lower_bound(nominals_.begin(), nominals_.end(), nominal, std::greater<>());
   return groups_[static_cast<std::size_t>(it - nominals_.begin())];
 }
 
 void CalibratedSolver::expand(const Stack& stack, const Query& query, std::size_t nominal,
-                              const std::vector<char>* taken, std::vector<Choice>* into) const {
+                              const std::vector<char>* taken, std::size_t need, std::vector<Choice>* into) const {
   const int places = std::max(query.places, inventory_.deviation_places);
   __int128 wear_deviation = 0;
   if (inventory_.has_wear) wear_deviation = inventory_.wear[0].deviation + inventory_.wear[1].deviation;
@@ -104,10 +128,35 @@ void CalibratedSolver::expand(const Stack& stack, const Query& query, std::size_
   CalibratedStack current;
   current.stack = stack;
   current.places = places;
+  // A choice whose deviations add up to `sum`, its blocks in `current`:
+  // into the heap of the best `need`, unless it is worse than all of them.
+  const auto offer = [&](__int128 sum) {
+    const __int128 calibrated = total + scaled(sum + wear_deviation, inventory_.deviation_places, places);
+    const __int128 off = magnitude(calibrated - size);
+    const bool full = into->size() >= need;
+    if (full && (off > into->front().magnitude || (off == into->front().magnitude && nominal > into->front().nominal)))
+      return;
+    Choice c;
+    c.stack = current;
+    // Each run's blocks in the certificate's order.
+    for (int k = 0; k < run_count; ++k)
+      std::sort(c.stack.which.begin() + runs[k].from, c.stack.which.begin() + runs[k].from + runs[k].count);
+    c.stack.calibrated = calibrated;
+    c.stack.calibrated_deviation = calibrated - size;
+    c.magnitude = off;
+    c.nominal = nominal;
+    if (full) {
+      if (!better(c, into->front())) return;
+      std::pop_heap(into->begin(), into->end(), better);
+      into->pop_back();
+    }
+    into->push_back(c);
+    std::push_heap(into->begin(), into->end(), better);
+  };
   // Most often each length of the stack has one deviation on the
   // certificate, or none alike: one choice, its first blocks.
   if (!taken && std::all_of(runs.begin(), runs.begin() + run_count, [](const Run& r) { return r.groups->size() == 1; })) {
-    __int128 sum = wear_deviation;
+    __int128 sum = 0;
     for (int r = 0; r < run_count; ++r) {
       const Group& group = runs[r].groups->front();
       if (static_cast<int>(group.blocks.size()) < runs[r].count) return;
@@ -116,29 +165,12 @@ void CalibratedSolver::expand(const Stack& stack, const Query& query, std::size_
             inventory_.blocks[static_cast<std::size_t>(group.blocks[static_cast<std::size_t>(k)])].index;
       sum += static_cast<__int128>(runs[r].count) * group.deviation;
     }
-    Choice& c = into->emplace_back();
-    c.stack = current;
-    c.stack.calibrated = total + scaled(sum, inventory_.deviation_places, places);
-    c.stack.calibrated_deviation = c.stack.calibrated - size;
-    c.magnitude = magnitude(c.stack.calibrated_deviation);
-    c.nominal = nominal;
+    offer(sum);
     return;
   }
   // Run r, group g of it, blocks still to take in the run, deviations so far.
   std::function<void(int, std::size_t, int, __int128)> walk = [&](int r, std::size_t g, int left, __int128 sum) {
-    if (r == run_count) {
-      Choice c;
-      c.stack = current;
-      // Each run's blocks in the certificate's order.
-      for (int k = 0; k < run_count; ++k)
-        std::sort(c.stack.which.begin() + runs[k].from, c.stack.which.begin() + runs[k].from + runs[k].count);
-      c.stack.calibrated = total + scaled(sum + wear_deviation, inventory_.deviation_places, places);
-      c.stack.calibrated_deviation = c.stack.calibrated - size;
-      c.magnitude = magnitude(c.stack.calibrated_deviation);
-      c.nominal = nominal;
-      into->push_back(c);
-      return;
-    }
+    if (r == run_count) return offer(sum);
     const Run& run = runs[r];
     if (left == 0) {
       walk(r + 1, 0, r + 1 < run_count ? runs[r + 1].count : 0, sum);
@@ -148,7 +180,7 @@ void CalibratedSolver::expand(const Stack& stack, const Query& query, std::size_
     const Group& group = (*run.groups)[g];
     const int most = available(group, left);
     // More of an earlier group first; the order among choices is settled
-    // by sorting anyway.
+    // by the heap.
     for (int t = most; t >= 0; --t) {
       int put = 0;
       for (int i : group.blocks) {
@@ -164,30 +196,9 @@ void CalibratedSolver::expand(const Stack& stack, const Query& query, std::size_
   if (run_count > 0) walk(0, 0, runs[0].count, 0);
 }
 
-namespace {
-
-bool before(const CalibratedStack& a, const CalibratedStack& b) {
-  for (int i = 0; i < a.stack.count; ++i)
-    if (a.which[static_cast<std::size_t>(i)] != b.which[static_cast<std::size_t>(i)])
-      return a.which[static_cast<std::size_t>(i)] < b.which[static_cast<std::size_t>(i)];
-  return false;
-}
-
-bool same_class(const Stack& a, const Stack& b) {
-  const auto m = [](std::int64_t v) { return v < 0 ? -v : v; };
-  return a.count == b.count && m(a.deviation) == m(b.deviation);
-}
-
-}  // namespace
-
 void CalibratedSolver::solve(const Query& query, int count, std::vector<CalibratedStack>* out) {
   out->clear();
   if (count <= 0) return;
-  const auto order = [](const Choice& a, const Choice& b) {
-    if (a.magnitude != b.magnitude) return a.magnitude < b.magnitude;
-    if (a.nominal != b.nominal) return a.nominal < b.nominal;
-    return before(a.stack, b.stack);
-  };
   // Each nominal stack is one choice of blocks at least: `count` of them,
   // their classes whole, hold the first `count` choices.
   solver_.solve_whole_classes(query, count, &nominal_stacks_);
@@ -195,10 +206,10 @@ void CalibratedSolver::solve(const Query& query, int count, std::vector<Calibrat
     std::size_t e = b + 1;
     while (e < nominal_stacks_.size() && same_class(nominal_stacks_[e], nominal_stacks_[b])) ++e;
     choices_.clear();
-    for (std::size_t r = b; r < e; ++r) expand(nominal_stacks_[r], query, r, nullptr, &choices_);
-    const std::size_t take = std::min(choices_.size(), static_cast<std::size_t>(count) - out->size());
-    std::partial_sort(choices_.begin(), choices_.begin() + static_cast<std::ptrdiff_t>(take), choices_.end(), order);
-    for (std::size_t i = 0; i < take; ++i) out->push_back(choices_[i].stack);
+    const std::size_t need = static_cast<std::size_t>(count) - out->size();
+    for (std::size_t r = b; r < e; ++r) expand(nominal_stacks_[r], query, r, nullptr, need, &choices_);
+    std::sort_heap(choices_.begin(), choices_.end(), better);
+    for (const Choice& c : choices_) out->push_back(c.stack);
     b = e;
   }
 }
@@ -212,11 +223,10 @@ void CalibratedSolver::choose_blocks(const std::vector<Stack>& stacks, const std
   std::vector<Choice> choices;
   for (std::size_t s = 0; s < stacks.size(); ++s) {
     choices.clear();
-    expand(stacks[s], queries[s], 0, &taken, &choices);
-    const auto best = std::min_element(choices.begin(), choices.end(), [](const Choice& a, const Choice& b) {
-      if (a.magnitude != b.magnitude) return a.magnitude < b.magnitude;
-      return before(a.stack, b.stack);
-    });
+    // The stacks made together take each length no more often than the
+    // inventory holds it: there is a choice.
+    expand(stacks[s], queries[s], 0, &taken, 1, &choices);
+    const auto best = choices.begin();
     out->push_back(best->stack);
     for (int b = 0; b < best->stack.stack.count; ++b)
       taken[static_cast<std::size_t>(of_index.at(best->stack.which[static_cast<std::size_t>(b)]))] = 1;

@@ -76,22 +76,25 @@ class CalibratedSolver {
 
   const Solver& solver() const { return solver_; }
 
+  // A choice of blocks for a nominal stack, as the search weighs it.
+  struct Choice {
+    CalibratedStack stack;
+    __int128 magnitude;   // |calibrated deviation|
+    std::size_t nominal;  // the nominal stack's place in the solver's order
+  };
+
  private:
   // The blocks of one nominal length alike in deviation.
   struct Group {
     std::int64_t deviation;
     std::vector<int> blocks;  // positions in inventory_.blocks, in order
   };
-  struct Choice {
-    CalibratedStack stack;
-    __int128 magnitude;  // |calibrated deviation|
-    std::size_t nominal;  // the nominal stack's place in the solver's order
-  };
   const std::vector<Group>& groups_of(std::int64_t nominal) const;
   // Every choice of blocks for `stack`, from the blocks not in `taken`
-  // (may be null), added to `into`.
+  // (may be null), offered to `into`: a heap (by better(), the worst on
+  // top) of the best `need` choices so far.
   void expand(const Stack& stack, const Query& query, std::size_t nominal, const std::vector<char>* taken,
-              std::vector<Choice>* into) const;
+              std::size_t need, std::vector<Choice>* into) const;
 
   CalibratedInventory inventory_;
   Solver solver_;
