@@ -64,7 +64,9 @@ TEST(UncertaintyTest, IntegerSqrtAtSquaresAndBetween) {
                               static_cast<unsigned __int128>(1000000000000000000),
                               static_cast<unsigned __int128>(18446744073709551615ull)}) {
     EXPECT_EQ(integer_sqrt(r * r), r);
-    if (r > 0) EXPECT_EQ(integer_sqrt(r * r - 1), r - 1);
+    if (r > 0) {
+      EXPECT_EQ(integer_sqrt(r * r - 1), r - 1);
+    }
     EXPECT_EQ(integer_sqrt(r * r + 2 * r), r);  // just below (r + 1)^2
   }
 }
