@@ -265,14 +265,12 @@ std::string format_date(const Date& date) {
 }
 
 Date local_today() {
+  // Asked once, at the start of a run: std::localtime's shared result is
+  // safe here, and the same on every system the command and page run on.
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  const std::tm* local = std::localtime(&now);
+  if (!local) return {1970, 1, 1};
+  return {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday};
 }
 
 bool CertificateReader::feed(std::string_view piece) {
