@@ -237,6 +237,41 @@ TEST(CalibratedTest, DeviationsMakeAlternativesAndChooseTheBest) {
   EXPECT_EQ(s.certificate.blocks[together[1].which[0]].row, 2);
 }
 
+// The blocks --without takes out are its length's first rows, the wear
+// blocks the first two rows of theirs left; the rest keep their rows.
+TEST(CalibratedTest, InventoryKeepsTheRowsPreparedLeft) {
+  Fixture s;
+  const std::int64_t nominal[] = {5, 5, 10, 5, 5, 10, 5};  // tenths
+  for (std::int64_t r = 0; r < 7; ++r) {
+    CertificateBlock b;
+    b.nominal = nominal[r] == 10 ? Decimal{1, 0} : Decimal{nominal[r], 1};
+    b.deviation = {r + 1, 6};
+    b.row = 10 + r;
+    s.certificate.blocks.push_back(b);
+  }
+  s.options.without = {Decimal{5, 1}, Decimal{1, 0}};
+  s.options.wear_given = true;
+  s.options.wear = {5, 1};
+  ASSERT_TRUE(prepare(&s));
+  std::vector<std::int64_t> rows;
+  for (const CalibratedBlock& b : s.inventory.blocks) rows.push_back(s.certificate.blocks[b.index].row);
+  EXPECT_EQ(rows, (std::vector<std::int64_t>{14, 15, 16}));
+  ASSERT_TRUE(s.inventory.has_wear);
+  EXPECT_EQ(s.certificate.blocks[s.inventory.wear[0].index].row, 11);
+  EXPECT_EQ(s.certificate.blocks[s.inventory.wear[1].index].row, 13);
+  EXPECT_EQ(s.inventory.deviation_places, 6);
+  EXPECT_EQ(s.inventory.blocks[2].deviation, 7);
+  // 1 + 0.5 between the wear blocks: deviations 6 and 5 (row 14 rather
+  // than 16, whose 7 is further), 2 and 4 millionths.
+  CalibratedSolver solver(s.inventory, 3, 1 << 20, 100);
+  std::vector<CalibratedStack> stacks;
+  solver.solve(Query{25, 0, 1}, 1, &stacks);
+  ASSERT_EQ(stacks.size(), 1u);
+  EXPECT_EQ(stacks[0].calibrated, 2500017);
+  EXPECT_EQ(stacks[0].calibrated_deviation, 17);
+  EXPECT_EQ(s.certificate.blocks[stacks[0].which[1]].row, 14);
+}
+
 // With every deviation 0, the certificate of a set gives the stacks its
 // inventory gives, in the same order.
 TEST(CalibratedTest, ZeroDeviationsGiveTheInventorysStacks) {
