@@ -168,9 +168,35 @@ void CalibratedSolver::expand(const Stack& stack, const Query& query, std::size_
     offer(sum);
     return;
   }
+  // The least and most deviation a block of each run has, and what the
+  // runs after each add up to at least and at most: once the heap is full,
+  // a branch whose choices all fall further from the size than its worst
+  // is left.
+  std::array<__int128, kMostBlocks + 1> least{}, most{}, rest_least{}, rest_most{};
+  for (int r = 0; r < run_count; ++r) {
+    least[r] = most[r] = runs[r].groups->front().deviation;
+    for (const Group& group : *runs[r].groups) {
+      least[r] = std::min<__int128>(least[r], group.deviation);
+      most[r] = std::max<__int128>(most[r], group.deviation);
+    }
+  }
+  for (int r = run_count - 1; r >= 0; --r) {
+    rest_least[r] = rest_least[r + 1] + least[r + 1] * (r + 1 < run_count ? runs[r + 1].count : 0);
+    rest_most[r] = rest_most[r + 1] + most[r + 1] * (r + 1 < run_count ? runs[r + 1].count : 0);
+  }
+  const auto hopeless = [&](int r, int left, __int128 sum) {
+    if (into->size() < need) return false;
+    const __int128 lo = total - size + scaled(sum + left * least[r] + rest_least[r] + wear_deviation,
+                                              inventory_.deviation_places, places);
+    const __int128 hi = total - size + scaled(sum + left * most[r] + rest_most[r] + wear_deviation,
+                                              inventory_.deviation_places, places);
+    const __int128 nearest = lo > 0 ? lo : hi < 0 ? -hi : 0;
+    return nearest > into->front().magnitude;
+  };
   // Run r, group g of it, blocks still to take in the run, deviations so far.
   std::function<void(int, std::size_t, int, __int128)> walk = [&](int r, std::size_t g, int left, __int128 sum) {
     if (r == run_count) return offer(sum);
+    if (hopeless(r, left, sum)) return;
     const Run& run = runs[r];
     if (left == 0) {
       walk(r + 1, 0, r + 1 < run_count ? runs[r + 1].count : 0, sum);
