@@ -47,7 +47,7 @@ CertificateFigures certificate_figures(const CalibratedStack& stack, const Certi
   if (inventory.has_wear) {
     f.wear = true;
     for (std::size_t w = 0; w < 2; ++w) {
-      const CertificateBlock& c = certificate.blocks[static_cast<std::size_t>(inventory.wear[w].index)];
+      const CertificateBlock& c = certificate.blocks[static_cast<std::size_t>(stack.wear[w])];
       f.wear_serials[w] = c.serial;
       blocks.push_back(&c);
     }

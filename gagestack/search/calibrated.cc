@@ -98,10 +98,11 @@ const std::vector<CalibratedSolver::Group>& CalibratedSolver::groups_of(std::int
 }
 
 void CalibratedSolver::expand(const Stack& stack, const Query& query, std::size_t nominal,
-                              const std::vector<char>* taken, std::size_t need, std::vector<Choice>* into) const {
+                              const std::vector<char>* taken, const std::array<CalibratedBlock, 2>& wear,
+                              std::size_t need, std::vector<Choice>* into) const {
   const int places = std::max(query.places, inventory_.deviation_places);
   __int128 wear_deviation = 0;
-  if (inventory_.has_wear) wear_deviation = inventory_.wear[0].deviation + inventory_.wear[1].deviation;
+  if (inventory_.has_wear) wear_deviation = wear[0].deviation + wear[1].deviation;
   const __int128 total = scaled(stack.total, query.places, places);
   const __int128 size = scaled(query.size, query.places, places);
   // The runs of one nominal length in the stack, longest first.
@@ -128,6 +129,7 @@ void CalibratedSolver::expand(const Stack& stack, const Query& query, std::size_
   CalibratedStack current;
   current.stack = stack;
   current.places = places;
+  if (inventory_.has_wear) current.wear = {wear[0].index, wear[1].index};
   // A choice whose deviations add up to `sum`, its blocks in `current`:
   // into the heap of the best `need`, unless it is worse than all of them.
   const auto offer = [&](__int128 sum) {
@@ -233,7 +235,7 @@ void CalibratedSolver::solve(const Query& query, int count, std::vector<Calibrat
     while (e < nominal_stacks_.size() && same_class(nominal_stacks_[e], nominal_stacks_[b])) ++e;
     choices_.clear();
     const std::size_t need = static_cast<std::size_t>(count) - out->size();
-    for (std::size_t r = b; r < e; ++r) expand(nominal_stacks_[r], query, r, nullptr, need, &choices_);
+    for (std::size_t r = b; r < e; ++r) expand(nominal_stacks_[r], query, r, nullptr, inventory_.wear, need, &choices_);
     std::sort_heap(choices_.begin(), choices_.end(), better);
     for (const Choice& c : choices_) out->push_back(c.stack);
     b = e;
@@ -246,12 +248,23 @@ void CalibratedSolver::choose_blocks(const std::vector<Stack>& stacks, const std
   std::vector<char> taken(inventory_.blocks.size(), 0);
   std::map<int, int> of_index;  // certificate index -> position in inventory_.blocks
   for (std::size_t i = 0; i < inventory_.blocks.size(); ++i) of_index[inventory_.blocks[i].index] = static_cast<int>(i);
+  // Each stack's wear blocks.
+  std::vector<std::array<CalibratedBlock, 2>> wear(stacks.size(), inventory_.wear);
+  if (inventory_.has_wear)
+    for (std::size_t s = 1; s < stacks.size(); ++s)
+      for (std::size_t w = 0; w < 2; ++w)
+        for (std::size_t i = 0; i < inventory_.blocks.size(); ++i)
+          if (!taken[i] && inventory_.blocks[i].nominal == inventory_.wear[0].nominal) {
+            taken[i] = 1;
+            wear[s][w] = inventory_.blocks[i];
+            break;
+          }
   std::vector<Choice> choices;
   for (std::size_t s = 0; s < stacks.size(); ++s) {
     choices.clear();
-    // The stacks made together take each length no more often than the
-    // inventory holds it: there is a choice.
-    expand(stacks[s], queries[s], 0, &taken, 1, &choices);
+    // The stacks made together, and their wear blocks, take each length no
+    // more often than the inventory holds it: there is a choice.
+    expand(stacks[s], queries[s], 0, &taken, wear[s], 1, &choices);
     const auto best = choices.begin();
     out->push_back(best->stack);
     for (int b = 0; b < best->stack.stack.count; ++b)

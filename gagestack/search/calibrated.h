@@ -50,6 +50,8 @@ struct CalibratedStack {
   // The index of the block of each of stack.blocks, in their order (rows
   // in the certificate's order within a nominal length).
   std::array<int, kMostBlocks> which{};
+  // With wear blocks, the indices of its two; -1 without.
+  std::array<int, 2> wear{-1, -1};
   // The calibrated total (wear blocks included) and it minus the size, in
   // units of 10^-places: places = max(query places, deviation places).
   __int128 calibrated = 0;
@@ -71,6 +73,9 @@ class CalibratedSolver {
   // Blocks for nominal stacks chosen apart (stacks made together), no block
   // in two of them: each stack in turn takes, of the blocks the stacks
   // before it left, the choice whose calibrated deviation is the smallest.
+  // With wear blocks the first stack has the inventory's two, each other
+  // two more of that length, the first rows left, taken before any stack's
+  // own blocks.
   void choose_blocks(const std::vector<Stack>& stacks, const std::vector<Query>& queries,
                      std::vector<CalibratedStack>* out) const;
 
@@ -94,7 +99,7 @@ class CalibratedSolver {
   // (may be null), offered to `into`: a heap (by better(), the worst on
   // top) of the best `need` choices so far.
   void expand(const Stack& stack, const Query& query, std::size_t nominal, const std::vector<char>* taken,
-              std::size_t need, std::vector<Choice>* into) const;
+              const std::array<CalibratedBlock, 2>& wear, std::size_t need, std::vector<Choice>* into) const;
 
   CalibratedInventory inventory_;
   Solver solver_;

@@ -272,6 +272,41 @@ TEST(CalibratedTest, InventoryKeepsTheRowsPreparedLeft) {
   EXPECT_EQ(s.certificate.blocks[stacks[0].which[1]].row, 14);
 }
 
+// Stacks made together with wear blocks: the second stack has wear blocks
+// of its own, the next rows of that length, and their deviations.
+TEST(CalibratedTest, TogetherEachStackHasItsOwnWearBlocks) {
+  Fixture s;
+  const std::int64_t deviation[] = {1, 2, 0, 0, 4, 8};  // millionths
+  for (std::int64_t r = 0; r < 6; ++r) {
+    CertificateBlock b;
+    b.nominal = r == 2 || r == 3 ? Decimal{1, 0} : Decimal{5, 2};  // two of 1, four of 0.05
+    b.deviation = {deviation[r], 6};
+    b.row = 2 + r;
+    s.certificate.blocks.push_back(b);
+  }
+  s.options.wear_given = true;
+  s.options.wear = {5, 2};
+  ASSERT_TRUE(prepare(&s));
+  CalibratedSolver solver(s.inventory, 2, 1 << 20, 1000);
+  Stack one;
+  one.count = 1;
+  one.blocks[0] = 100;
+  one.total = 110;
+  const Query q{110, 0, 2};
+  std::vector<CalibratedStack> together;
+  solver.choose_blocks({one, one}, {q, q}, &together);
+  ASSERT_EQ(together.size(), 2u);
+  const auto row = [&](int index) { return s.certificate.blocks[index].row; };
+  EXPECT_EQ(row(together[0].wear[0]), 2);
+  EXPECT_EQ(row(together[0].wear[1]), 3);
+  EXPECT_EQ(row(together[1].wear[0]), 6);
+  EXPECT_EQ(row(together[1].wear[1]), 7);
+  EXPECT_EQ(row(together[0].which[0]), 4);
+  EXPECT_EQ(row(together[1].which[0]), 5);
+  EXPECT_EQ(together[0].calibrated_deviation, 3);
+  EXPECT_EQ(together[1].calibrated_deviation, 12);
+}
+
 // With every deviation 0, the certificate of a set gives the stacks its
 // inventory gives, in the same order.
 TEST(CalibratedTest, ZeroDeviationsGiveTheInventorysStacks) {
