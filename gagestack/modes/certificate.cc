@@ -54,9 +54,7 @@ CertificateFigures certificate_figures(const CalibratedStack& stack, const Certi
   }
   // The uncertainties in units of the finest place any of the certificate
   // has, so that a stack's figure does not depend on which blocks it took.
-  int places = 0;
-  for (const CertificateBlock& c : certificate.blocks)
-    if (c.has_uncertainty) places = std::max(places, c.uncertainty.places);
+  const int places = inventory.uncertainty_places;
   std::vector<std::int64_t> units;
   f.has_uncertainty = true;
   for (const CertificateBlock* c : blocks) {

@@ -19,7 +19,10 @@ __int128 scaled(__int128 v, int from, int to) {
 CalibratedInventory calibrated_inventory(const PreparedInventory& prepared, const Certificate& certificate) {
   CalibratedInventory out;
   out.places = prepared.places;
-  for (const CertificateBlock& b : certificate.blocks) out.deviation_places = std::max(out.deviation_places, b.deviation.places);
+  for (const CertificateBlock& b : certificate.blocks) {
+    out.deviation_places = std::max(out.deviation_places, b.deviation.places);
+    if (b.has_uncertainty) out.uncertainty_places = std::max(out.uncertainty_places, b.uncertainty.places);
+  }
   // Rows are unique: a block of the prepared inventory is the certificate's
   // block of its line.
   std::map<std::int64_t, int> by_row;

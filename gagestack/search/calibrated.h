@@ -40,6 +40,7 @@ struct CalibratedInventory {
   bool has_wear = false;
   int places = 0;            // the nominal lengths' (PreparedInventory::places)
   int deviation_places = 0;  // the finest of every deviation of the certificate
+  int uncertainty_places = 0;  // and of every uncertainty
 };
 
 // `prepared` must be prepare_inventory's of nominal_blocks(certificate).
