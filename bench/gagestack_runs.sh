@@ -14,11 +14,14 @@ cd "$(dirname "$0")/.."
 command -v hyperfine >/dev/null || { echo "needs hyperfine (apt-get install hyperfine)"; exit 1; }
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (apt-get install time)"; exit 1; }
 cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-rel -j --target gagestack >/dev/null
+cmake --build build-rel -j --target gagestack certificate_answers >/dev/null
 bin=$PWD/build-rel/gagestack/gagestack
+# The sizes mode from a calibration certificate, through the same functions.
+certificate_bin=$PWD/build-rel/certificate_answers
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp inventories/INCH81.DAT "$work/inch81.dat"
+cp inventories/INCH81_CERT.csv "$work/inch81_cert.csv"
 
 python3 - "$work" <<'PY'
 import os, random, sys
@@ -59,6 +62,8 @@ sizes("sizes20_9.txt", 10, 9, 20)
 # 200 lengths one could buy, 0.05 to 4 with 4 decimals.
 rng = random.Random(86)
 put("catalogue200.dat", "".join("%d.%04d\n" % divmod(rng.randint(500, 40000), 10000) for _ in range(200)))
+# 1,000 random sizes from 0.2 to 14 with four decimals.
+put("sizes1000_14.txt", "".join("%d.%04d\n" % divmod(rng.randint(2000, 140000), 10000) for _ in range(1000)))
 # Setups: 1,000 angles from 0.01 to 60 degrees.
 put("angles.txt", "".join("%.4f\n" % (0.01 + i * 59.99 / 999) for i in range(1000)))
 PY
@@ -112,6 +117,10 @@ row "500 random blocks, 9 decimals, -n 5, 20 sizes" sizes20_9.txt -f random500_9
 row "500 random blocks, 9 decimals, -n 10, 20 sizes" sizes20_9.txt -f random500_9.dat -n 10
 row "0.000000001 and 999999999, -a 2 -t 1000000000, size 1" empty.txt -f far.dat -a 2 -t 1000000000 1
 row "500 random blocks, 9 decimals, -n 5 -a 10 -t 0.001, 20 sizes" sizes20_9.txt -f random500_9.dat -n 5 -a 10 -t 0.001
+# The day is fixed, so that the sample's blocks due before it are left out
+# and no more.
+bin=$certificate_bin row "81-piece sample certificate, -n 5, all 265,295 sizes, JSON" all.txt inch81_cert.csv 5 2026-12-13
+bin=$certificate_bin row "81-piece sample certificate, -n 10, 1,000 random sizes 0.2 to 14, JSON" sizes1000_14.txt inch81_cert.csv 10 2026-12-13
 row "81-piece set, --coverage -n 5" one.txt -f inch81.dat --coverage -n 5
 row "81-piece set, --coverage -n 10" one.txt -f inch81.dat --coverage -n 10
 row "81-piece set, --coverage --list --csv -n 10" one.txt -f inch81.dat --coverage --list --csv -n 10

@@ -352,7 +352,7 @@ void Solver::solve(const Query& q, int count, std::vector<Stack>* out) {
       const __int128 dd = down >= a ? target - down * t_scale_ : none;
       const __int128 du = up <= b ? up * t_scale_ - target : none;
       const __int128 d = dd == none ? du : du == none ? dd : std::min(dd, du);
-      limit_ = static_cast<std::size_t>(count) - out->size();
+      limit_ = whole_classes_ ? SIZE_MAX : static_cast<std::size_t>(count) - out->size();
       below.clear();
       above.clear();
       if (dd == d) {
@@ -364,7 +364,8 @@ void Solver::solve(const Query& q, int count, std::vector<Stack>* out) {
         up_found = false;
       }
       std::size_t x = 0, y = 0;
-      while (out->size() < static_cast<std::size_t>(count) && (x < below.size() || y < above.size())) {
+      while ((whole_classes_ || out->size() < static_cast<std::size_t>(count)) &&
+             (x < below.size() || y < above.size())) {
         if (y == above.size() || (x < below.size() && longer_first(below[x], above[y])))
           out->push_back(below[x++]);
         else
@@ -372,6 +373,12 @@ void Solver::solve(const Query& q, int count, std::vector<Stack>* out) {
       }
     }
   }
+}
+
+void Solver::solve_whole_classes(const Query& query, int count, std::vector<Stack>* out) {
+  whole_classes_ = true;
+  solve(query, count, out);
+  whole_classes_ = false;
 }
 
 }  // namespace gagestack

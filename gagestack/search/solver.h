@@ -68,6 +68,12 @@ class Solver {
   // (cleared first).  Allocates nothing once `out` has grown to `count`.
   void solve(const Query& query, int count, std::vector<Stack>* out);
 
+  // The same, and then every further stack as good as the last one given
+  // (as many blocks, as near the size): the classes of stacks alike in
+  // both keys come whole, so that a caller may order each by keys of its
+  // own (stacks from a calibration certificate).
+  void solve_whole_classes(const Query& query, int count, std::vector<Stack>* out);
+
   // Builds the table, or a larger one, for totals up to `largest_total`
   // (inventory units), within the budget; a query above the table's range
   // is answered all the same, by the walk on bounds beyond it.
@@ -153,6 +159,7 @@ class Solver {
   std::array<int, kMostBlocks> path_i_{}, path_x_{};
   std::vector<Stack>* sink_ = nullptr;
   std::size_t limit_ = 0;
+  bool whole_classes_ = false;  // solve_whole_classes: no limit within a class
   // The current query: the unit of the walk's sums at the query's places,
   // the wear blocks and the size there, the sum being made up.
   __int128 t_scale_ = 1, wear_q_ = 0, size_q_ = 0;

@@ -214,6 +214,27 @@ TEST(SolverTest, AgreesWithCombselOnTheInchSet) {
 
 // Of the sizes 0.0001 to 26.5295, 83,319 take at most five blocks of the
 // 81-piece set and 136,398 at most ten.
+// Whole classes: the first stacks as solve gives them, then those as good
+// as the last, no more.
+TEST(SolverTest, WholeClassesEndWithTheLastOnesClass) {
+  Solver solver(inch81(), 4, 0, 6, std::size_t{96} << 20, kMaxUnits);
+  std::vector<Stack> all, whole;
+  const auto key = [](const Stack& s) { return std::make_pair(s.count, std::llabs(s.deviation)); };
+  int longer = 0;
+  for (const Query q : {Query{36742, 0, 4}, Query{82511, 0, 4}, Query{10000, 3, 4}, Query{5000, 0, 4}}) {
+    solver.solve(q, 100000, &all);
+    for (int count : {1, 2, 5, 40}) {
+      solver.solve_whole_classes(q, count, &whole);
+      std::size_t end = std::min<std::size_t>(count, all.size());
+      while (end > 0 && end < all.size() && key(all[end]) == key(all[end - 1])) ++end;
+      ASSERT_EQ(whole.size(), end) << q.size << " " << count;
+      for (std::size_t i = 0; i < end; ++i) ASSERT_TRUE(std::equal(whole[i].blocks.begin(), whole[i].blocks.end(), all[i].blocks.begin()));
+      longer += end > static_cast<std::size_t>(count);
+    }
+  }
+  EXPECT_GT(longer, 0);
+}
+
 TEST(SolverTest, CoverageOfTheInchSet) {
   Solver solver(inch81(), 4, 0, 10, std::size_t{96} << 20, kMaxUnits);
   std::vector<Stack> got;
