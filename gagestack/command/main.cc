@@ -108,13 +108,20 @@ int run_command(int argc, char** argv) {
   if (!check_options(o, &error)) return usage_error(error);
   const std::vector<std::string> operands(argv + optind, argv + argc);
   if (!check_operands(o, operands, &error)) return usage_error(error);
-  const bool inventory_from_input = o.file == "-";
+  const bool from_certificate = !o.certificate.empty();
+  const bool inventory_from_input = from_certificate ? o.certificate == "-" : o.file == "-";
   if (inventory_from_input && operands.empty() && !o.coverage)
-    return usage_error("with the inventory on standard input (-f -), the sizes are given as arguments");
+    return usage_error(from_certificate
+                           ? "with the certificate on standard input (--certificate=-), the sizes are given as arguments"
+                           : "with the inventory on standard input (-f -), the sizes are given as arguments");
 
   std::vector<Block> blocks;
-  const bool read = inventory_from_input ? read_inventory(stdin, kStandardInput, &blocks, &error)
-                                         : load_inventory(o.file, &blocks, &error);
+  Certificate certificate;
+  const bool read = from_certificate ? (inventory_from_input
+                                            ? read_certificate(stdin, kStandardInput, &certificate, &error)
+                                            : load_certificate(o.certificate, &certificate, &error))
+                    : inventory_from_input ? read_inventory(stdin, kStandardInput, &blocks, &error)
+                                           : load_inventory(o.file, &blocks, &error);
   if (!read) {
     std::fprintf(stderr, "gagestack: %s\n", error.c_str());
     return 2;
@@ -129,8 +136,11 @@ int run_command(int argc, char** argv) {
   // A person typing sizes sees each answer at once; a batch is written in
   // large pieces.
   StreamLines lines(stdin, isatty(fileno(stdin)));
-  const int status = run(o, std::move(blocks), inventory_from_input ? kStandardInput : o.file, operands,
-                         inventory_from_input || o.coverage ? nullptr : &lines, &out, catalogue);
+  LineSource* input = inventory_from_input || o.coverage ? nullptr : &lines;
+  const int status = from_certificate
+                         ? run_certificate(o, std::move(certificate), operands, input, &out, catalogue)
+                         : run(o, std::move(blocks), inventory_from_input ? kStandardInput : o.file, operands,
+                               input, &out, catalogue);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "gagestack: cannot write the answers\n");
     return 2;

@@ -117,6 +117,15 @@ constexpr OptionDef kOptionTable[] = {
     {"temperature", 0, true, kTemperature, "--temperature=T", "also each total at T degrees C (--expansion=A, 11.5)",
      kStacksModes, true, kStacksView},
     {"expansion", 0, true, kExpansion, nullptr, nullptr, kStacksModes, true, kStacksView},
+    // A calibration certificate.
+    {"certificate", 0, true, kCertificate, "--certificate=FILE",
+     "the blocks from a calibration certificate (CSV; - for stdin)", kEveryMode, true, 0},
+    {"on", 0, true, kOn, "--on=YYYY-MM-DD", "leave out blocks due before then (default today)", kEveryMode, true,
+     0},
+    {"use-overdue", 0, false, kUseOverdue, "--use-overdue", "keep blocks past their due date in", kEveryMode, true,
+     0},
+    {"uncertainty", 0, true, kUncertainty, "--uncertainty=linear", "a stack's U the plain sum (default rss)",
+     kStacksModes, true, 0},
     {"help", 'h', false, kHelp, "--help", "this help, then exit", kEveryMode, false, 0},
     {"version", 'V', false, kVersion, "--version", "the version, then exit", kEveryMode, false, 0},
 };
@@ -228,6 +237,23 @@ bool set_option(Options* o, int key, const char* value, std::string* error) {
       }
       *error = "--expansion: '" + shown_input(given) + "': " + what;
       return false;
+    // A calibration certificate.
+    case kCertificate: o->certificate = given; return true;
+    case kOn:
+      if (parse_date(given, &o->on)) {
+        o->on_given = true;
+        return true;
+      }
+      *error = "--on: '" + shown_input(given) + "' is not a date YYYY-MM-DD";
+      return false;
+    case kUseOverdue: o->use_overdue = true; return true;
+    case kUncertainty:
+      if (given == "linear" || given == "rss") {
+        o->uncertainty_linear = given == "linear";
+        return true;
+      }
+      *error = "--uncertainty: '" + shown_input(given) + "' is not linear or rss";
+      return false;
   }
   *error = "unknown option";
   return false;
@@ -246,6 +272,13 @@ bool check_options(const Options& o, std::string* error) {
   else if (o.suggest > 0 && o.list) what = "--list cannot be given with --suggest";
   else if (o.file == "-" && o.catalogue == "-")
     what = "the inventory (-f -) and the catalogue (--catalogue=-) cannot both be standard input";
+  else if (!o.certificate.empty() && o.was_given(kFile)) what = "--file and --certificate cannot be given together";
+  else if (o.certificate == "-" && o.catalogue == "-")
+    what = "the certificate (--certificate=-) and the catalogue (--catalogue=-) cannot both be standard input";
+  else if (o.certificate.empty() && (o.was_given(kOn) || o.use_overdue || o.was_given(kUncertainty)))
+    what = o.was_given(kOn)          ? "--on needs --certificate"
+           : o.use_overdue           ? "--use-overdue needs --certificate"
+                                     : "--uncertainty needs --certificate";
   if (what) {
     *error = what;
     return false;

@@ -11,8 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "gagestack/numbers/decimal.h"
 #include "gagestack/command/output.h"
+#include "gagestack/inventory/certificate.h"
+#include "gagestack/numbers/decimal.h"
 
 namespace gagestack {
 
@@ -56,12 +57,23 @@ struct Options {
   bool expansion_given = false;
   Decimal expansion{115, 1};  // 10^-6 per kelvin; steel
 
+  // A calibration certificate instead of an inventory: the blocks with
+  // their deviations, uncertainties, serials and due dates.
+  std::string certificate;  // --certificate=FILE; "-" for standard input; "" for none
+  bool on_given = false;
+  Date on;                  // --on: the day of the question (default today)
+  bool use_overdue = false; // --use-overdue: blocks past due kept in
+  bool uncertainty_linear = false;  // --uncertainty=linear: U the plain sum
+
+
   // The options given, by key, in the order given: an option the mode
   // does not take is refused even at its default.
   std::vector<int> given;
   bool was_given(int key) const;
   // The catalogue's name in messages.
   std::string catalogue_name() const { return catalogue == "-" ? kStandardInput : catalogue; }
+  // The certificate's name in messages.
+  std::string certificate_name() const { return certificate == "-" ? kStandardInput : certificate; }
 };
 
 // The options, by the letter or number the command line knows them by.
@@ -86,6 +98,11 @@ enum OptionKey : int {
   kTogether,
   kTemperature,
   kExpansion,
+  // A calibration certificate.
+  kCertificate = 384,
+  kOn,
+  kUseOverdue,
+  kUncertainty,
 };
 
 // The modes a run may be in, as bits of a set: the modes an option is

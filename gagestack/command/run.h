@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gagestack/inventory/certificate.h"
 #include "gagestack/inventory/inventory.h"
 #include "gagestack/command/lines.h"
 #include "gagestack/command/options.h"
@@ -23,11 +24,20 @@ int run(const Options& options, std::vector<Block> blocks, const std::string& na
         const std::vector<std::string>& operands, LineSource* lines, Output* out,
         const std::vector<Block>& catalogue = {});
 
+// Runs the options' mode on the blocks of a calibration certificate
+// (--certificate): those due before the day of the question (--on, or
+// today) left out unless --use-overdue, and named in a message before any
+// answer; then as run() with their nominal lengths, each stack with its
+// figures.  Returns the exit status.
+int run_certificate(const Options& options, Certificate certificate, const std::vector<std::string>& operands,
+                    LineSource* lines, Output* out, const std::vector<Block>& catalogue = {});
+
 // The command as `gagestack [options] operands...` would run it with the
 // inventory file holding `inventory_text` (options.file names it) and
 // `input` on standard input: its exit status, and what it writes to
 // standard output and standard error.  With --suggest, the catalogue file
-// holds `catalogue_text`.
+// holds `catalogue_text`.  With --certificate, `inventory_text` is that
+// of the certificate (options.certificate names it).
 int run_on_text(const Options& options, std::string_view inventory_text, const std::vector<std::string>& operands,
                 std::string_view input, std::string* out, std::string* messages,
                 std::string_view catalogue_text = {});

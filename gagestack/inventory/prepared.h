@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gagestack/inventory/certificate.h"
 #include "gagestack/inventory/inventory.h"
 #include "gagestack/command/options.h"
 
@@ -22,6 +23,9 @@ struct PreparedInventory {
   // blocks left out.
   std::vector<std::int64_t> lengths;
   std::int64_t wear = 0;      // each wear block, in the same units; 0: none
+  // With --certificate, the certificate the blocks are the nominal lengths
+  // of (its blocks past due left out); null for an inventory.
+  const Certificate* certificate = nullptr;
 };
 
 // Prepares `blocks`, read from the file `name`, for the options.  False

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gagestack/modes/temperature.h"
+#include "gagestack/modes/writing.h"
 #include "gagestack/numbers/uncertainty.h"
 
 namespace gagestack {
@@ -107,38 +108,6 @@ void append_certificate_text(std::string* out, const CertificateFigures& f, Cert
   }
 }
 
-void append_json_text(std::string* out, std::string_view text) {
-  static const char kHex[] = "0123456789abcdef";
-  out->push_back('"');
-  for (char ch : text) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (ch == '"' || ch == '\\') {
-      out->push_back('\\');
-      out->push_back(ch);
-    } else if (c < 0x20) {
-      *out += "\\u00";
-      out->push_back(kHex[c >> 4]);
-      out->push_back(kHex[c & 15]);
-    } else {
-      out->push_back(ch);
-    }
-  }
-  out->push_back('"');
-}
-
-void append_csv_text(std::string* out, std::string_view text) {
-  if (text.find_first_of("\",\r\n") == std::string_view::npos) {
-    out->append(text);
-    return;
-  }
-  out->push_back('"');
-  for (char ch : text) {
-    if (ch == '"') out->push_back('"');
-    out->push_back(ch);
-  }
-  out->push_back('"');
-}
-
 void append_certificate_json(std::string* out, const CertificateFigures& f) {
   const auto list = [&](const char* name, const auto& serials) {
     *out += ", \"";
@@ -148,7 +117,7 @@ void append_certificate_json(std::string* out, const CertificateFigures& f) {
     for (const std::string& s : serials) {
       if (!first) *out += ", ";
       first = false;
-      append_json_text(out, s);
+      append_json_string(out, s);
     }
     *out += ']';
   };
@@ -172,7 +141,7 @@ void append_certificate_csv(std::string* out, const CertificateFigures& f) {
     serials += f.serials[i];
   }
   *out += ',';
-  append_csv_text(out, serials);
+  append_csv_field(out, serials);
   *out += ',';
   append_wide_decimal(out, f.calibrated, f.places, false);
   *out += ',';
@@ -182,5 +151,27 @@ void append_certificate_csv(std::string* out, const CertificateFigures& f) {
 }
 
 void append_certificate_csv_none(std::string* out) { *out += ",,,,"; }
+
+CertificateAnswers::CertificateAnswers(const Options& options, const PreparedInventory& inventory)
+    : certificate_(*inventory.certificate),
+      method_(options.uncertainty_linear ? UncertaintyMethod::kLinear : UncertaintyMethod::kRootSumOfSquares),
+      calibrated_(calibrated_inventory(inventory, *inventory.certificate)) {}
+
+void CertificateAnswers::solve(const Query& query, int count, std::vector<Stack>* stacks) {
+  solver_->solve(query, count, &stacks_);
+  stacks->clear();
+  figures_.clear();
+  for (const CalibratedStack& s : stacks_) {
+    stacks->push_back(s.stack);
+    figures_.push_back(certificate_figures(s, certificate_, calibrated_, method_));
+  }
+}
+
+void CertificateAnswers::choose(const std::vector<Stack>& stacks, const std::vector<Query>& queries) {
+  figures_.clear();
+  if (stacks.empty()) return;
+  solver_->choose_blocks(stacks, queries, &stacks_);
+  for (const CalibratedStack& s : stacks_) figures_.push_back(certificate_figures(s, certificate_, calibrated_, method_));
+}
 
 }  // namespace gagestack

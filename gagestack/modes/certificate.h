@@ -6,12 +6,17 @@
 #define GAGESTACK_MODES_CERTIFICATE_H_
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "gagestack/command/options.h"
+#include "gagestack/inventory/prepared.h"
 
 #include "gagestack/inventory/certificate.h"
 #include "gagestack/numbers/decimal.h"
 #include "gagestack/search/calibrated.h"
+#include "gagestack/search/solver.h"
 
 namespace gagestack {
 
@@ -58,11 +63,32 @@ void append_certificate_csv(std::string* out, const CertificateFigures& figures)
 // The same columns for a size without a stack: ",,,,".
 void append_certificate_csv_none(std::string* out);
 
-// The writing helpers the answers share, as the other modes write them:
-// a JSON string, a CSV field (quoted when it holds a quote, a comma or a
-// new line).
-void append_json_text(std::string* out, std::string_view text);
-void append_csv_text(std::string* out, std::string_view text);
+// The calibrated side of a mode of items run on a certificate: the stacks
+// of each query and their figures, over the solver the driver made of the
+// nominal lengths.
+class CertificateAnswers {
+ public:
+  // `inventory.certificate` must not be null.
+  CertificateAnswers(const Options& options, const PreparedInventory& inventory);
+
+  // Before the first answer.
+  void start(Solver& solver) { solver_.emplace(calibrated_, &solver); }
+  // The first `count` stacks for the query, into `stacks`, their figures
+  // into figures().
+  void solve(const Query& query, int count, std::vector<Stack>* stacks);
+  // The blocks of stacks made together, chosen apart (the walk's), their
+  // figures into figures().
+  void choose(const std::vector<Stack>& stacks, const std::vector<Query>& queries);
+  const std::vector<CertificateFigures>& figures() const { return figures_; }
+
+ private:
+  const Certificate& certificate_;
+  UncertaintyMethod method_;
+  CalibratedInventory calibrated_;
+  std::optional<CalibratedSolver> solver_;
+  std::vector<CalibratedStack> stacks_;
+  std::vector<CertificateFigures> figures_;
+};
 
 }  // namespace gagestack
 

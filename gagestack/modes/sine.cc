@@ -42,8 +42,10 @@ const char* read_angle_size(std::string_view text, bool too_long, const Options&
 }
 
 AnglesMode::AnglesMode(const Options& options, const PreparedInventory& inventory)
-    : options_(options), inventory_(inventory), style_{options, inventory.places},
-      places_(height_places(options, inventory)) {}
+    : options_(options), inventory_(inventory), style_{options, inventory.places, inventory.certificate},
+      places_(height_places(options, inventory)) {
+  if (inventory.certificate) certificate_.emplace(options, inventory);
+}
 
 std::string AnglesMode::read(const std::vector<std::string_view>& words, std::string_view shown, bool too_long,
                              AngleSize* angle) {
@@ -54,13 +56,20 @@ std::string AnglesMode::read(const std::vector<std::string_view>& words, std::st
 
 void AnglesMode::start(Solver& solver, Answers* answers) {
   solver_ = &solver;
+  if (certificate_) certificate_->start(solver);
   if (options_.format == Format::kCsv) style_.csv_header(&answers->text(), true, false);
 }
 
 // An angle's record is its height's, headed by the angle.
 int AnglesMode::answer(const AngleSize& angle, std::string_view, Answers* answers) {
-  solver_->solve(angle.height.query, options_.alternatives, &stacks_);
-  write_size(style_, &answers->text(), angle.height.value, angle.height.query, stacks_, &angle.answer);
+  const Query& query = angle.height.query;
+  if (certificate_) {
+    certificate_->solve(query, options_.alternatives, &stacks_);
+    write_size(style_, &answers->text(), angle.height.value, query, stacks_, &angle.answer, &certificate_->figures());
+  } else {
+    solver_->solve(query, options_.alternatives, &stacks_);
+    write_size(style_, &answers->text(), angle.height.value, query, stacks_, &angle.answer);
+  }
   answers->written();
   return stacks_.empty() ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #define GAGESTACK_MODES_SINE_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "gagestack/command/options.h"
 #include "gagestack/command/output.h"
 #include "gagestack/inventory/prepared.h"
+#include "gagestack/modes/certificate.h"
 #include "gagestack/modes/sizes.h"
 #include "gagestack/modes/writing.h"
 
@@ -53,6 +55,7 @@ class AnglesMode {
   StackStyle style_;
   int places_;  // of the heights
   Solver* solver_ = nullptr;
+  std::optional<CertificateAnswers> certificate_;  // with a certificate
   std::vector<Stack> stacks_;
 };
 

@@ -28,8 +28,10 @@ const char* read_size(std::string_view text, bool too_long, int inventory_places
 }
 
 void write_size(const StackStyle& style, std::string* out, const Decimal& size, const Query& query,
-                const std::vector<Stack>& stacks, const AngleAnswer* angle) {
+                const std::vector<Stack>& stacks, const AngleAnswer* angle,
+                const std::vector<CertificateFigures>* figures) {
   const Options& o = style.options;
+  const auto figures_of = [&](std::size_t a) { return figures ? &(*figures)[a] : nullptr; };
   switch (style.format()) {
     case Format::kText: {
       const int p = query.places;
@@ -49,7 +51,7 @@ void write_size(const StackStyle& style, std::string* out, const Decimal& size, 
         *out += '\n';
       }
       for (std::size_t a = 0; a < stacks.size(); ++a)
-        style.text(out, stacks[a], query, o.alternatives > 1 ? a + 1 : 0, angle);
+        style.text(out, stacks[a], query, o.alternatives > 1 ? a + 1 : 0, angle, figures_of(a));
       break;
     }
     case Format::kJson:
@@ -68,7 +70,7 @@ void write_size(const StackStyle& style, std::string* out, const Decimal& size, 
       for (std::size_t a = 0; a < stacks.size(); ++a) {
         if (a > 0) *out += ", ";
         *out += '{';
-        style.json(out, stacks[a], query, angle);
+        style.json(out, stacks[a], query, angle, figures_of(a));
         *out += '}';
       }
       *out += "]}\n";
@@ -89,7 +91,7 @@ void write_size(const StackStyle& style, std::string* out, const Decimal& size, 
         lead();
         *out += std::to_string(a + 1);
         *out += ',';
-        style.csv(out, stacks[a], query, angle);
+        style.csv(out, stacks[a], query, angle, figures_of(a));
       }
       break;
     }
@@ -103,14 +105,25 @@ std::string SizesMode::read(const std::vector<std::string_view>& words, std::str
   return {};
 }
 
+SizesMode::SizesMode(const Options& options, const PreparedInventory& inventory)
+    : options_(options), inventory_(inventory), style_{options, inventory.places, inventory.certificate} {
+  if (inventory.certificate) certificate_.emplace(options, inventory);
+}
+
 void SizesMode::start(Solver& solver, Answers* answers) {
   solver_ = &solver;
+  if (certificate_) certificate_->start(solver);
   if (options_.format == Format::kCsv) style_.csv_header(&answers->text(), false, false);
 }
 
 int SizesMode::answer(const Size& size, std::string_view, Answers* answers) {
-  solver_->solve(size.query, options_.alternatives, &stacks_);
-  write_size(style_, &answers->text(), size.value, size.query, stacks_, nullptr);
+  if (certificate_) {
+    certificate_->solve(size.query, options_.alternatives, &stacks_);
+    write_size(style_, &answers->text(), size.value, size.query, stacks_, nullptr, &certificate_->figures());
+  } else {
+    solver_->solve(size.query, options_.alternatives, &stacks_);
+    write_size(style_, &answers->text(), size.value, size.query, stacks_, nullptr);
+  }
   answers->written();
   return stacks_.empty() ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 #define GAGESTACK_MODES_SIZES_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "gagestack/command/options.h"
 #include "gagestack/command/output.h"
 #include "gagestack/inventory/prepared.h"
+#include "gagestack/modes/certificate.h"
 #include "gagestack/modes/writing.h"
 #include "gagestack/numbers/decimal.h"
 #include "gagestack/search/solver.h"
@@ -32,16 +34,17 @@ const char* read_size(std::string_view text, bool too_long, int inventory_places
                       Size* out);
 
 // A size's record: the size and its stacks (none: no stack within the
-// limits), with the angle it is the height of when `angle` is not null.
+// limits), with the angle it is the height of when `angle` is not null,
+// and with a certificate each stack's figures.
 void write_size(const StackStyle& style, std::string* out, const Decimal& size, const Query& query,
-                const std::vector<Stack>& stacks, const AngleAnswer* angle);
+                const std::vector<Stack>& stacks, const AngleAnswer* angle,
+                const std::vector<CertificateFigures>* figures = nullptr);
 
 // The mode as the driver runs it (modes/driver.h).
 class SizesMode {
  public:
   using Item = Size;
-  SizesMode(const Options& options, const PreparedInventory& inventory)
-      : options_(options), inventory_(inventory), style_{options, inventory.places} {}
+  SizesMode(const Options& options, const PreparedInventory& inventory);
 
   bool operands_together() const { return false; }
   std::vector<std::string_view> words(std::string_view line) const { return {line}; }
@@ -55,6 +58,7 @@ class SizesMode {
   const PreparedInventory& inventory_;
   StackStyle style_;
   Solver* solver_ = nullptr;
+  std::optional<CertificateAnswers> certificate_;  // with a certificate
   std::vector<Stack> stacks_;
 };
 

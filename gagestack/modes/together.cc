@@ -70,7 +70,8 @@ std::vector<std::string_view> split_blanks(std::string_view text) {
 }  // namespace
 
 void write_group(const StackStyle& style, std::string* out, const Group& group, int number,
-                 const std::vector<Stack>& stacks) {
+                 const std::vector<Stack>& stacks, const std::vector<CertificateFigures>* figures) {
+  const auto figures_of = [&](std::size_t i) { return figures ? &(*figures)[i] : nullptr; };
   const std::vector<AngleAnswer>* angles = style.options.sine_given ? &group.angles : nullptr;
   const auto angle = [&](std::size_t i) { return angles ? &(*angles)[i] : nullptr; };
   const std::vector<Decimal>& sizes = group.sizes;
@@ -100,7 +101,7 @@ void write_group(const StackStyle& style, std::string* out, const Group& group, 
         style.within(out, queries.front(), p);
         *out += '\n';
       }
-      for (std::size_t i = 0; i < stacks.size(); ++i) style.text(out, stacks[i], queries[i], 0, angle(i));
+      for (std::size_t i = 0; i < stacks.size(); ++i) style.text(out, stacks[i], queries[i], 0, angle(i), figures_of(i));
       break;
     }
     case Format::kJson:
@@ -134,7 +135,7 @@ void write_group(const StackStyle& style, std::string* out, const Group& group, 
         *out += "\"size\": ";
         append_decimal(out, sizes[i]);
         *out += ", ";
-        style.json(out, stacks[i], queries[i], angle(i));
+        style.json(out, stacks[i], queries[i], angle(i), figures_of(i));
         *out += '}';
       }
       *out += "]}\n";
@@ -150,15 +151,17 @@ void write_group(const StackStyle& style, std::string* out, const Group& group, 
         if (stacks.empty())
           style.no_stack_csv(out);
         else
-          style.csv(out, stacks[i], queries[i], angle(i));
+          style.csv(out, stacks[i], queries[i], angle(i), figures_of(i));
       }
       break;
   }
 }
 
 GroupsMode::GroupsMode(const Options& options, const PreparedInventory& inventory)
-    : options_(options), inventory_(inventory), style_{options, inventory.places},
-      height_places_(options.sine_given ? height_places(options, inventory) : 0) {}
+    : options_(options), inventory_(inventory), style_{options, inventory.places, inventory.certificate},
+      height_places_(options.sine_given ? height_places(options, inventory) : 0) {
+  if (inventory.certificate) certificate_.emplace(options, inventory);
+}
 
 std::vector<std::string_view> GroupsMode::words(std::string_view line) const { return split_blanks(line); }
 
@@ -176,6 +179,7 @@ std::int64_t GroupsMode::reach(const Group& group) const {
 
 void GroupsMode::start(Solver& solver, Answers* answers) {
   walk_.emplace(solver, inventory_.lengths, inventory_.places, inventory_.wear);
+  if (certificate_) certificate_->start(solver);
   if (options_.format == Format::kCsv) style_.csv_header(&answers->text(), options_.sine_given, true);
 }
 
@@ -188,7 +192,8 @@ int GroupsMode::answer(const Group& group, std::string_view shown, Answers* answ
     return 2;
   }
   walk_->solve(group.queries, &stacks_);
-  write_group(style_, &answers->text(), group, ++groups_, stacks_);
+  if (certificate_) certificate_->choose(stacks_, group.queries);
+  write_group(style_, &answers->text(), group, ++groups_, stacks_, certificate_ ? &certificate_->figures() : nullptr);
   answers->written();
   return stacks_.empty() ? 1 : 0;
 }

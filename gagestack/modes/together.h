@@ -13,6 +13,7 @@
 #include "gagestack/command/options.h"
 #include "gagestack/command/output.h"
 #include "gagestack/inventory/prepared.h"
+#include "gagestack/modes/certificate.h"
 #include "gagestack/modes/writing.h"
 #include "gagestack/search/solver.h"
 #include "gagestack/search/together_walk.h"
@@ -28,9 +29,9 @@ struct Group {
 
 // A group's record: the sizes (with the angles when they are angles) and
 // one stack for each size, or none when the group cannot be made; `number`
-// counts the groups from 1.
+// counts the groups from 1; with a certificate each stack's figures.
 void write_group(const StackStyle& style, std::string* out, const Group& group, int number,
-                 const std::vector<Stack>& stacks);
+                 const std::vector<Stack>& stacks, const std::vector<CertificateFigures>* figures = nullptr);
 
 // The mode as the driver runs it (modes/driver.h): the operands are one
 // group, or each line is one, its sizes (or with --sine angles) separated
@@ -53,6 +54,7 @@ class GroupsMode {
   StackStyle style_;
   int height_places_;  // with --sine
   std::optional<TogetherWalk> walk_;
+  std::optional<CertificateAnswers> certificate_;  // with a certificate
   int groups_ = 0;  // answered so far
   std::vector<Stack> stacks_;
 };

@@ -1,5 +1,6 @@
 #include "gagestack/modes/writing.h"
 
+#include "gagestack/modes/certificate.h"
 #include "gagestack/modes/temperature.h"
 #include "gagestack/numbers/angle.h"
 
@@ -51,10 +52,28 @@ void append_decimal(std::string* out, const Decimal& d) { append_exact(out, d.un
 
 namespace {
 
+// The length a stack's angle and temperature are of: its total, or with a
+// certificate its calibrated length, in units of 10^-places.
+struct Length {
+  std::int64_t units;
+  int places;
+};
+Length length_of(const Stack& s, const Query& query, const CertificateFigures* figures) {
+  // A calibrated length is below twice the largest total and a deviation,
+  // at most 9 places: it fits.
+  if (figures) return {static_cast<std::int64_t>(figures->calibrated), figures->places};
+  return {s.total, query.places};
+}
+
+// The angle a stack of length `l` sets the bar to, in seconds of arc.
+long double angle_of(const Length& l, const Query& query, const AngleAnswer& angle) {
+  return stack_angle_seconds(l.units, angle.bar * pow10(l.places - query.places));
+}
+
 // The angle a stack sets the bar to, less the angle asked for, in
 // hundredths of a second of arc.
-std::int64_t angle_error(const Stack& s, const AngleAnswer& angle) {
-  return hundredths(stack_angle_seconds(s.total, angle.bar) - angle.seconds);
+std::int64_t angle_error(const Length& l, const Query& query, const AngleAnswer& angle) {
+  return hundredths(angle_of(l, query, angle) - angle.seconds);
 }
 
 // The blocks of `s`, longest first, exactly, with `separator` between.
@@ -70,7 +89,7 @@ void blocks(std::string* out, const Stack& s, int places, const char* separator)
 // Every number of a stack's line is shown with the query's places, so that
 // the columns of a person's terminal line up and the total visibly adds up.
 void StackStyle::text(std::string* out, const Stack& s, const Query& query, std::size_t number,
-                      const AngleAnswer* angle) const {
+                      const AngleAnswer* angle, const CertificateFigures* figures) const {
   const int p = query.places;
   const std::int64_t f = pow10(p - inventory_places);
   std::string wear;
@@ -86,12 +105,20 @@ void StackStyle::text(std::string* out, const Stack& s, const Query& query, std:
     *out += std::to_string(number);
     *out += ") ";
   }
-  if (options.wear_given) *out += wear + " + ";
+  if (options.wear_given) {
+    *out += wear;
+    if (figures) append_serial_text(out, figures->wear_serials[0]);
+    *out += " + ";
+  }
   for (int b = 0; b < s.count; ++b) {
     if (b > 0) *out += " + ";
     append_fixed(out, s.blocks[b] * f, p);
+    if (figures) append_serial_text(out, figures->serials[static_cast<std::size_t>(b)]);
   }
-  if (options.wear_given) *out += " + " + wear;
+  if (options.wear_given) {
+    *out += " + " + wear;
+    if (figures) append_serial_text(out, figures->wear_serials[1]);
+  }
   *out += " = ";
   append_fixed(out, s.total, p);
   *out += "  (";
@@ -103,8 +130,10 @@ void StackStyle::text(std::string* out, const Stack& s, const Query& query, std:
     if (s.deviation > 0) *out += '+';
     append_fixed(out, s.deviation, p);
   }
+  if (figures) append_certificate_text(out, *figures, certificate->unit);
+  const Length length = length_of(s, query, figures);
   if (angle) {
-    const long double got = stack_angle_seconds(s.total, angle->bar);
+    const long double got = angle_of(length, query, *angle);
     *out += ", angle ";
     append_dms(out, got);
     *out += ", error ";
@@ -115,8 +144,8 @@ void StackStyle::text(std::string* out, const Stack& s, const Query& query, std:
   }
   if (options.temperature_given) {
     *out += ", ";
-    append_wide_decimal(out, length_at_temperature(s.total, options.temperature, options.expansion),
-                        query.places + 2, true);
+    append_wide_decimal(out, length_at_temperature(length.units, options.temperature, options.expansion),
+                        length.places + 2, true);
     *out += " at ";
     append_decimal(out, options.temperature);
     *out += " C";
@@ -124,25 +153,29 @@ void StackStyle::text(std::string* out, const Stack& s, const Query& query, std:
   *out += ")\n";
 }
 
-void StackStyle::json(std::string* out, const Stack& s, const Query& query, const AngleAnswer* angle) const {
+void StackStyle::json(std::string* out, const Stack& s, const Query& query, const AngleAnswer* angle,
+                      const CertificateFigures* figures) const {
   *out += "\"blocks\": [";
   blocks(out, s, inventory_places, ", ");
   *out += "], \"total\": ";
   append_exact(out, s.total, query.places);
   *out += ", \"deviation\": ";
   append_exact(out, s.deviation, query.places);
+  if (figures) append_certificate_json(out, *figures);
+  const Length length = length_of(s, query, figures);
   if (angle) {
     *out += ", \"angle_error\": ";
-    append_exact(out, angle_error(s, *angle), 2);
+    append_exact(out, angle_error(length, query, *angle), 2);
   }
   if (options.temperature_given) {
     *out += ", \"length_at_temperature\": ";
-    append_wide_decimal(out, length_at_temperature(s.total, options.temperature, options.expansion),
-                        query.places + 2, false);
+    append_wide_decimal(out, length_at_temperature(length.units, options.temperature, options.expansion),
+                        length.places + 2, false);
   }
 }
 
-void StackStyle::csv(std::string* out, const Stack& s, const Query& query, const AngleAnswer* angle) const {
+void StackStyle::csv(std::string* out, const Stack& s, const Query& query, const AngleAnswer* angle,
+                     const CertificateFigures* figures) const {
   *out += std::to_string(s.count);
   *out += ',';
   blocks(out, s, inventory_places, " ");
@@ -150,20 +183,23 @@ void StackStyle::csv(std::string* out, const Stack& s, const Query& query, const
   append_exact(out, s.total, query.places);
   *out += ',';
   append_exact(out, s.deviation, query.places);
+  if (figures) append_certificate_csv(out, *figures);
+  const Length length = length_of(s, query, figures);
   if (angle) {
     *out += ',';
-    append_exact(out, angle_error(s, *angle), 2);
+    append_exact(out, angle_error(length, query, *angle), 2);
   }
   if (options.temperature_given) {
     *out += ',';
-    append_wide_decimal(out, length_at_temperature(s.total, options.temperature, options.expansion),
-                        query.places + 2, false);
+    append_wide_decimal(out, length_at_temperature(length.units, options.temperature, options.expansion),
+                        length.places + 2, false);
   }
   *out += '\n';
 }
 
 void StackStyle::no_stack_csv(std::string* out) const {
   *out += "0,,,";
+  if (certificate) append_certificate_csv_none(out);
   if (options.sine_given) *out += ',';
   if (options.temperature_given) *out += ',';
   *out += '\n';
@@ -175,6 +211,10 @@ void StackStyle::csv_header(std::string* out, bool angles, bool groups) const {
   *out += options.wear_given ? "size,wear," : "size,";
   if (!groups) *out += "alternative,";
   *out += "count,blocks,total,deviation";
+  if (certificate) {
+    *out += ',';
+    *out += kCertificateCsvColumns;
+  }
   if (angles) *out += ",angle_error";
   if (options.temperature_given) *out += ",length_at_temperature";
   *out += '\n';

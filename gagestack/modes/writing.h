@@ -18,6 +18,8 @@
 
 namespace gagestack {
 
+struct CertificateFigures;  // modes/certificate.h
+
 // The answers of a run: appended to text(), written to the output in large
 // pieces, each message after the answers before it.
 class Answers {
@@ -64,22 +66,31 @@ struct AngleAnswer {
   std::int64_t bar = 0;     // the sine bar in units of the query's places
 };
 
-// How the stacks of a run are written: the options, and the places of the
-// inventory's lengths the stacks' blocks are in.
+// How the stacks of a run are written: the options, the places of the
+// inventory's lengths the stacks' blocks are in, and the certificate they
+// come from (null for an inventory).
+//
+// With a certificate each stack comes with its figures (`figures`): its
+// blocks' serials, its calibrated length, that less the size, and U; the
+// angle it sets and its length at a temperature are then those of its
+// calibrated length.
 struct StackStyle {
   const Options& options;
   int inventory_places;
+  const Certificate* certificate = nullptr;
 
   Format format() const { return options.format; }
   // A stack's line of text, numbered from 1 when `number` is not 0, with
   // the angle it sets when `angle` is not null.
-  void text(std::string* out, const Stack& s, const Query& query, std::size_t number,
-            const AngleAnswer* angle) const;
+  void text(std::string* out, const Stack& s, const Query& query, std::size_t number, const AngleAnswer* angle,
+            const CertificateFigures* figures = nullptr) const;
   // A stack's JSON fields ("blocks": [...], ...) without the braces.
-  void json(std::string* out, const Stack& s, const Query& query, const AngleAnswer* angle) const;
+  void json(std::string* out, const Stack& s, const Query& query, const AngleAnswer* angle,
+            const CertificateFigures* figures = nullptr) const;
   // A stack's CSV fields from the count on, and the line's end; those of no
   // stack.
-  void csv(std::string* out, const Stack& s, const Query& query, const AngleAnswer* angle) const;
+  void csv(std::string* out, const Stack& s, const Query& query, const AngleAnswer* angle,
+           const CertificateFigures* figures = nullptr) const;
   void no_stack_csv(std::string* out) const;
   // The CSV header of stacks, with the columns of an angle and of a group
   // when asked for.

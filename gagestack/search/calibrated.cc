@@ -49,14 +49,25 @@ CalibratedInventory calibrated_inventory(const PreparedInventory& prepared, cons
 CalibratedSolver::CalibratedSolver(const CalibratedInventory& inventory, int max_blocks, std::size_t table_bytes,
                                    std::int64_t largest_total)
     : inventory_(inventory),
-      solver_(
+      own_solver_(
+          std::in_place,
           [&] {
             std::vector<std::int64_t> lengths;
             for (const CalibratedBlock& b : inventory.blocks) lengths.push_back(b.nominal);
             return lengths;
           }(),
           inventory.places, inventory.has_wear ? inventory.wear[0].nominal : 0, max_blocks, table_bytes,
-          largest_total) {
+          largest_total),
+      solver_(&*own_solver_) {
+  group_blocks();
+}
+
+CalibratedSolver::CalibratedSolver(const CalibratedInventory& inventory, Solver* solver)
+    : inventory_(inventory), solver_(solver) {
+  group_blocks();
+}
+
+void CalibratedSolver::group_blocks() {
   std::map<std::int64_t, std::vector<Group>, std::greater<>> groups;
   for (std::size_t i = 0; i < inventory_.blocks.size(); ++i) {
     const CalibratedBlock& b = inventory_.blocks[i];
@@ -232,7 +243,7 @@ void CalibratedSolver::solve(const Query& query, int count, std::vector<Calibrat
   if (count <= 0) return;
   // Each nominal stack is one choice of blocks at least: `count` of them,
   // their classes whole, hold the first `count` choices.
-  solver_.solve_whole_classes(query, count, &nominal_stacks_);
+  solver_->solve_whole_classes(query, count, &nominal_stacks_);
   for (std::size_t b = 0; b < nominal_stacks_.size() && out->size() < static_cast<std::size_t>(count);) {
     std::size_t e = b + 1;
     while (e < nominal_stacks_.size() && same_class(nominal_stacks_[e], nominal_stacks_[b])) ++e;

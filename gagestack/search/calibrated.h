@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "gagestack/inventory/certificate.h"
@@ -65,11 +66,17 @@ class CalibratedSolver {
   // `max_blocks`, `table_bytes` and `largest_total` as for Solver.
   CalibratedSolver(const CalibratedInventory& inventory, int max_blocks, std::size_t table_bytes,
                    std::int64_t largest_total);
+  // Over a solver the caller keeps (and reserves), made of the nominal
+  // lengths of inventory.blocks in their order with its wear blocks: the
+  // one table serves the nominal stacks and these.
+  CalibratedSolver(const CalibratedInventory& inventory, Solver* solver);
+  CalibratedSolver(const CalibratedSolver&) = delete;
+  CalibratedSolver& operator=(const CalibratedSolver&) = delete;
 
   // The first `count` stacks for the query, in order, into `out`.
   void solve(const Query& query, int count, std::vector<CalibratedStack>* out);
 
-  void reserve(std::int64_t largest_total) { solver_.reserve(largest_total); }
+  void reserve(std::int64_t largest_total) { solver_->reserve(largest_total); }
 
   // Blocks for nominal stacks chosen apart (stacks made together), no block
   // in two of them: each stack in turn takes, of the blocks the stacks
@@ -80,7 +87,7 @@ class CalibratedSolver {
   void choose_blocks(const std::vector<Stack>& stacks, const std::vector<Query>& queries,
                      std::vector<CalibratedStack>* out) const;
 
-  const Solver& solver() const { return solver_; }
+  const Solver& solver() const { return *solver_; }
 
   // A choice of blocks for a nominal stack, as the search weighs it.
   struct Choice {
@@ -102,8 +109,11 @@ class CalibratedSolver {
   void expand(const Stack& stack, const Query& query, std::size_t nominal, const std::vector<char>* taken,
               const std::array<CalibratedBlock, 2>& wear, std::size_t need, std::vector<Choice>* into) const;
 
+  void group_blocks();
+
   CalibratedInventory inventory_;
-  Solver solver_;
+  std::optional<Solver> own_solver_;
+  Solver* solver_;
   std::vector<std::int64_t> nominals_;  // distinct nominal lengths, longest first
   std::vector<std::vector<Group>> groups_;  // for each of them
   std::vector<Stack> nominal_stacks_;
