@@ -17,6 +17,8 @@ GAGESTACK = os.path.abspath(os.environ.get("GAGESTACK", "../build/gagestack/gage
 INVENTORIES = os.path.abspath(os.environ.get("INVENTORIES", "../inventories"))
 INCH81 = os.path.join(INVENTORIES, "INCH81.DAT")
 INCH81W = os.path.join(INVENTORIES, "INCH81W.DAT")
+INCH81_CERT = os.path.join(INVENTORIES, "INCH81_CERT.csv")
+METRIC87_CERT = os.path.join(INVENTORIES, "METRIC87_CERT.csv")
 
 
 def gs(*args, stdin=b"", inventory=None, timeout=300):
@@ -488,6 +490,205 @@ class Batch(unittest.TestCase):
         self.assertEqual(sum(1 for c in counts if c > 0), 136398)
         self.assertEqual(lines[36741], '{"size": 3.6742, "stacks": [{"blocks": [3, 0.45, 0.124, 0.1002], '
                                        '"total": 3.6742, "deviation": 0}]}')
+
+
+# A day on which the 81-piece sample certificate has two blocks past due.
+ON = "--on=2026-12-13"
+PAST_DUE = ("gagestack: %s: 2 blocks past their due date left out: #2176 (due 2026-03-01),"
+            " #2205 (due 2026-05-30)\n")
+
+
+def zero_certificate(dat):
+    """A certificate of every block of the inventory file `dat`, each with
+    a deviation of 0, written as the inventory writes its lengths."""
+    rows = ["nominal,deviation"]
+    with open(dat) as f:
+        for line in f:
+            line = line.split(";")[0].strip()
+            if line == "ENDOFDATA":
+                break
+            if line:
+                rows.append(line + ",0")
+    return "\n".join(rows) + "\n"
+
+
+def without_figures(text, fmt):
+    """The output of a run on a certificate less what the certificate adds:
+    the serials in text, the figures after ';' in a stack's parenthesis,
+    the four JSON fields, the four CSV columns after "deviation"."""
+    import re
+    if fmt == "text":
+        text = re.sub(r" \(#[^)]*\)", "", text)
+        return re.sub(r"; calibrated [^)]*\)", ")", text)
+    if fmt == "json":
+        return re.sub(r', "serials": \[[^\]]*\], "calibrated": [^,]*, "calibrated_deviation": [^,]*,'
+                      r' "uncertainty": [^,}]*', "", text)
+    lines = []
+    for line in text.splitlines(True):
+        fields = line.rstrip("\n").split(",")
+        at = 6 if fields[0] == "size" or len(fields) >= 10 else None
+        lines.append(",".join(fields[:at] + fields[at + 4:]) + "\n")
+    return "".join(lines)
+
+
+class Certificates(unittest.TestCase):
+    def test_a_labs_question_in_each_format(self):
+        # The stack of 3.6742 whose errors cancel best, with its serials,
+        # calibrated length and U (k as the certificate states it), the two
+        # blocks past due named once, before the answers.
+        code, out, err = gs("--certificate=" + INCH81_CERT, ON, "3.6742", "8.2511")
+        self.assertEqual((code, err), (1, PAST_DUE % INCH81_CERT))
+        self.assertEqual(out, "3.6742\n  3.0000 (#2231) + 0.4500 (#2245) + 0.1240 (#2262) + 0.1002 (#2208) = 3.6742"
+                              "  (4 blocks; calibrated 3.6742031 in, +3.1 uin, U 4.2 uin)\n"
+                              "8.2511\n  no stack of at most 5 blocks\n")
+        code, out, err = gs("--certificate=" + INCH81_CERT, ON, "--json", "3.6742", "8.2511")
+        self.assertEqual(out.splitlines(), [
+            '{"size": 3.6742, "stacks": [{"blocks": [3, 0.45, 0.124, 0.1002], "total": 3.6742, "deviation": 0,'
+            ' "serials": ["2231", "2245", "2262", "2208"], "calibrated": 3.6742031,'
+            ' "calibrated_deviation": 0.0000031, "uncertainty": 0.0000042}]}',
+            '{"size": 8.2511, "stacks": []}'])
+        code, out, err = gs("--certificate=" + INCH81_CERT, ON, "--csv", "--uncertainty=linear", "3.6742", "8.2511")
+        self.assertEqual(out, "size,alternative,count,blocks,total,deviation,serials,calibrated,"
+                              "calibrated_deviation,uncertainty\n"
+                              "3.6742,1,4,3 0.45 0.124 0.1002,3.6742,0,2231 2245 2262 2208,3.6742031,0.0000031,"
+                              "0.0000083\n"
+                              "8.2511,0,0,,,,,,,\n")
+        # The metric sample: micrometres, ';' and decimal commas.
+        code, out, err = gs("--certificate=" + METRIC87_CERT, "--on=2026-01-01", "12.345")
+        self.assertEqual((code, err), (0, ""))
+        self.assertEqual(out, "12.345\n  10.000 (#M-1540) + 1.340 (#M-1295) + 1.005 (#M-1029) = 12.345"
+                              "  (3 blocks; calibrated 12.34493 mm, -0.07 um, U 0.082 um)\n")
+
+    def test_the_day_of_the_question(self):
+        # A block due on the day itself is in date; the day after it is left
+        # out and no stack takes it (0.137 is #2176); --use-overdue keeps
+        # it, and says so.
+        cert = ["--certificate=" + INCH81_CERT]
+        self.assertEqual(gs(*cert, "--on=2026-03-01", "0.137"),
+                         (0, "0.1370\n  0.1370 (#2176) = 0.1370  (1 block; calibrated 0.1369978 in, -2.2 uin,"
+                             " U 1.7 uin)\n", ""))
+        self.assertEqual(gs(*cert, "--on=2026-03-02", "0.137"),
+                         (1, "0.1370\n  no stack of at most 5 blocks\n",
+                          "gagestack: %s: 1 block past its due date left out: #2176 (due 2026-03-01)\n" % INCH81_CERT))
+        code, out, err = gs(*cert, "--on=2026-03-02", "--use-overdue", "0.137")
+        self.assertEqual((code, err), (0, "gagestack: %s: 1 block past its due date kept in (--use-overdue):"
+                                          " #2176 (due 2026-03-01)\n" % INCH81_CERT))
+        self.assertIn("0.1370 (#2176) = 0.1370", out)
+        # Every block past due: nothing to answer from.
+        self.assertEqual(gs(*cert, "--on=2030-01-01", "1"),
+                         (2, "", "gagestack: %s: every block (81) is past its due date; nothing answered"
+                                 " (--use-overdue keeps them in)\n" % INCH81_CERT))
+        # Without --on, today: the sample's two blocks are past due from
+        # 2026-05-31 to 2027-11-30.
+        code, out, err = gs(*cert, "1")
+        self.assertEqual(code, 0)
+
+    def test_every_mode_tells_the_calibrated_figures(self):
+        cert = ["--certificate=" + INCH81_CERT, ON]
+        # A sine bar: the angle and its error are those of the calibrated length.
+        code, out, err = gs(*cert, "--sine=5", "--json", "30")
+        record = json.loads(out)["stacks"][0]
+        self.assertEqual(record["calibrated"], 2.4999967)
+        import math
+        got = math.degrees(math.asin(2.4999967 / 5)) * 3600 - 30 * 3600
+        self.assertAlmostEqual(record["angle_error"], got, delta=0.006)
+        # At a temperature, the calibrated length there: 2.4999967 x (1 +
+        # 11.5e-6 x 5) = 2.50014044981 to 9 places.
+        code, out, err = gs(*cert, "--temperature=25", "--csv", "2.5")
+        self.assertEqual(out.splitlines()[1].split(",")[-1], "2.50014045")
+        # Made together: each stack its own blocks, its own figures.
+        code, out, err = gs(*cert, "--together", "--json", "0.35", "0.35")
+        stacks = json.loads(out)["stacks"]
+        self.assertEqual([s["blocks"] for s in stacks], [[0.35], [0.3, 0.05]])
+        self.assertEqual(len({x for s in stacks for x in s["serials"]}), 3)
+        # Coverage and --suggest count the nominal lengths left in date.
+        code, out, err = gs(*cert, "--coverage", "--csv")
+        self.assertEqual((code, out.splitlines()[1]), (0, "1,79"))
+
+    def test_wear_blocks_and_alternatives_of_one_length(self):
+        # Two 0.1 with different deviations are two blocks: alternatives
+        # that differ only in which they take; the one that cancels best
+        # first.  The wear blocks are the first two rows of their length.
+        cert = ("Serial,Nominal,Deviation,Uncertainty\n"
+                "A,0.1,0.002,0.001\nB,0.1,-0.001,0.001\nC,0.5,0.001,\nW1,0.05,0,0.001\nW2,0.05,0,0.001\n")
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "C.csv")
+            with open(path, "w") as f:
+                f.write(cert)
+            code, out, err = gs("--certificate=" + path, "-a", "3", "-w", "0.05", "0.7")
+        self.assertEqual((code, err), (0, ""))
+        self.assertEqual(out.splitlines(), [
+            "0.70",
+            "  1) [0.05] (#W1) + 0.50 (#C) + 0.10 (#B) + [0.05] (#W2) = 0.70"
+            "  (2 blocks and 2 wear blocks; calibrated 0.700, 0.000, U not known)",
+            "  2) [0.05] (#W1) + 0.50 (#C) + 0.10 (#A) + [0.05] (#W2) = 0.70"
+            "  (2 blocks and 2 wear blocks; calibrated 0.703, +0.003, U not known)"])
+
+    def test_the_certificate_from_standard_input(self):
+        with open(INCH81_CERT, "rb") as f:
+            data = f.read()
+        code, out, err = gs("--certificate=-", ON, "3.6742", stdin=data)
+        self.assertEqual((code, err), (0, PAST_DUE % "standard input"))
+        self.assertIn("(#2231)", out)
+        code, out, err = gs("--certificate=-", ON, stdin=data)
+        self.assertEqual((code, out), (2, ""))
+        self.assertIn("sizes are given as arguments", err)
+
+    def test_errors(self):
+        usage = [(["--certificate=C.csv", "-f", "INCH81.DAT", "1"], "--file and --certificate cannot be given together"),
+                 (["--on=2026-02-30", "--certificate=C.csv", "1"], "--on: '2026-02-30' is not a date YYYY-MM-DD"),
+                 (["--on=2026-01-01", "1"], "--on needs --certificate"),
+                 (["--use-overdue", "1"], "--use-overdue needs --certificate"),
+                 (["--uncertainty=linear", "1"], "--uncertainty needs --certificate"),
+                 (["--uncertainty=k2", "--certificate=C.csv", "1"], "--uncertainty: 'k2' is not linear or rss"),
+                 (["--uncertainty=linear", "--certificate=C.csv", "--coverage"],
+                  "--uncertainty cannot be given with --coverage"),
+                 (["--certificate=-", "--suggest=1", "--catalogue=-"], "the certificate (--certificate=-) and the"
+                                                                       " catalogue (--catalogue=-) cannot both be")]
+        for args, message in usage:
+            with self.subTest(args=args):
+                code, out, err = gs(*args)
+                self.assertEqual((code, out), (2, ""))
+                self.assertTrue(err.startswith("gagestack: " + message), err)
+                self.assertIn("Try 'gagestack --help'", err)
+        # A certificate that cannot be read: its file and row, nothing answered.
+        bad = [("nominal,deviation\n0.1,0\n0.1O05,0\n", "C.csv:3: '0.1O05' is not a nominal length"),
+               ("size,deviation\n0.1,0\n", "C.csv:1: no 'nominal' column"),
+               (None, "C.csv: No such file or directory")]
+        for text, message in bad:
+            with self.subTest(message=message):
+                with tempfile.TemporaryDirectory() as tmp:
+                    if text is not None:
+                        with open(os.path.join(tmp, "C.csv"), "w") as f:
+                            f.write(text)
+                    proc = subprocess.run(command(GAGESTACK, "--certificate=C.csv", "0.1"), capture_output=True,
+                                          cwd=tmp, timeout=60)
+                self.assertEqual((proc.returncode, as_read(proc.stdout).decode(), as_read(proc.stderr).decode()),
+                                 (2, "", "gagestack: " + message + "\n"))
+
+    def test_a_zero_deviation_certificate_gives_the_inventorys_stacks(self):
+        # The 81-piece set as a certificate whose deviations are all 0: the
+        # very bytes of INCH81.DAT's answers once the certificate's own
+        # additions are taken out (without_figures), for every tenth size of
+        # the set's range in each format, alternatives and a tolerance too;
+        # its calibrated figures are then the totals and their deviations.
+        sizes = "".join("%d.%04d\n" % divmod(i, 10000) for i in range(1, 120000, 7)).encode()
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "ZERO.csv")
+            with open(path, "w") as f:
+                f.write(zero_certificate(INCH81))
+            for fmt, extra in (("text", ["-a", "3", "-t", "0.0002"]), ("json", []), ("csv", ["-a", "2"])):
+                args = extra + ([] if fmt == "text" else ["--" + fmt])
+                with self.subTest(fmt=fmt):
+                    want = gs("-f", INCH81, *args, stdin=sizes)
+                    got = gs("--certificate=" + path, *args, stdin=sizes)
+                    self.assertEqual((got[0], got[2]), (want[0], want[2]))
+                    self.assertEqual(without_figures(got[1], fmt), want[1])
+                    if fmt == "json":
+                        for line in got[1].splitlines()[:2000]:
+                            for s in json.loads(line)["stacks"]:
+                                self.assertEqual((s["calibrated"], s["calibrated_deviation"]),
+                                                 (s["total"], s["deviation"]))
 
 
 def cov(*args, inventory=None, catalogue=None, stdin=b""):
