@@ -30,7 +30,8 @@ add_custom_target(manual_html ALL DEPENDS ${manual_pages})
 
 # Text files with Windows line ends.
 set(text_dir ${PROJECT_BINARY_DIR}/windows-text)
-file(GLOB inventories RELATIVE ${PROJECT_SOURCE_DIR}/inventories ${PROJECT_SOURCE_DIR}/inventories/*.DAT)
+file(GLOB inventories RELATIVE ${PROJECT_SOURCE_DIR}/inventories ${PROJECT_SOURCE_DIR}/inventories/*.DAT
+     ${PROJECT_SOURCE_DIR}/inventories/*_CERT.csv)
 set(inventory_files)
 foreach(name ${inventories})
   configure_file(${PROJECT_SOURCE_DIR}/inventories/${name} ${text_dir}/inventories/${name}

@@ -18,6 +18,8 @@ check_tree() {  # root: the programs, pages and inventories are there and run
   local n
   n=$(ls "$root/$share"/*.DAT | wc -l)
   [ "$n" -eq 5 ] || { echo "expected 5 inventories under $root/$share, found $n"; exit 1; }
+  n=$(ls "$root/$share"/*_CERT.csv | wc -l)
+  [ "$n" -eq 2 ] || { echo "expected 2 sample certificates under $root/$share, found $n"; exit 1; }
   mkdir -p "$work/run"
   cp "$root/$share/INCH81.DAT" "$work/run/SPACEBLK.DAT"
   local out
@@ -27,6 +29,9 @@ check_tree() {  # root: the programs, pages and inventories are there and run
   out=$("$root/bin/gagestack" -f "$root/$share/INCH81.DAT" --json 3.6742)
   [ "$out" = '{"size": 3.6742, "stacks": [{"blocks": [3, 0.45, 0.124, 0.1002], "total": 3.6742, "deviation": 0}]}' ] \
     || { echo "gagestack: $out"; exit 1; }
+  out=$("$root/bin/gagestack" --certificate="$root/$share/INCH81_CERT.csv" --on=2027-01-01 --csv 3.6742 2>/dev/null)
+  grep -q '^3.6742,1,4,3 0.45 0.124 0.1002,3.6742,0,2231 2245 2262 2208,3.6742031,0.0000031,0.0000042$' <<<"$out" \
+    || { echo "gagestack --certificate: $out"; exit 1; }
   if [ -n "${WEB_PAGE:-}" ]; then
     diff -r "$WEB_PAGE" "$root/share/gagestack/web" || { echo "the web page differs under $root"; exit 1; }
     [ -e "$root/share/gagestack/web/index.html" ] || { echo "no web page under $root"; exit 1; }
