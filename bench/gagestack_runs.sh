@@ -3,7 +3,8 @@
 # output) with hyperfine and measures each run's peak memory with
 # /usr/bin/time: the 81-piece set with every size at once, 500-block
 # inventories, inventories with more decimals to show how time grows, and
-# wide tolerances; angles on a sine bar and groups of sizes made together;
+# wide tolerances; stacks from a calibration certificate; angles on a sine
+# bar and groups of sizes made together;
 # then what a set makes (--coverage, --list, --without, --suggest).  A
 # row's hyperfine runs are RUNS, or its own runs=n for the slow ones.
 #
@@ -14,10 +15,8 @@ cd "$(dirname "$0")/.."
 command -v hyperfine >/dev/null || { echo "needs hyperfine (apt-get install hyperfine)"; exit 1; }
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (apt-get install time)"; exit 1; }
 cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-rel -j --target gagestack certificate_answers >/dev/null
+cmake --build build-rel -j --target gagestack >/dev/null
 bin=$PWD/build-rel/gagestack/gagestack
-# The sizes mode from a calibration certificate, through the same functions.
-certificate_bin=$PWD/build-rel/certificate_answers
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp inventories/INCH81.DAT "$work/inch81.dat"
@@ -119,8 +118,9 @@ row "0.000000001 and 999999999, -a 2 -t 1000000000, size 1" empty.txt -f far.dat
 row "500 random blocks, 9 decimals, -n 5 -a 10 -t 0.001, 20 sizes" sizes20_9.txt -f random500_9.dat -n 5 -a 10 -t 0.001
 # The day is fixed, so that the sample's blocks due before it are left out
 # and no more.
-bin=$certificate_bin row "81-piece sample certificate, -n 5, all 265,295 sizes, JSON" all.txt inch81_cert.csv 5 2026-12-13
-bin=$certificate_bin row "81-piece sample certificate, -n 10, 1,000 random sizes 0.2 to 14, JSON" sizes1000_14.txt inch81_cert.csv 10 2026-12-13
+row "81-piece sample certificate, -n 5, all 265,295 sizes, --json" all.txt --certificate=inch81_cert.csv --on=2026-12-13 -n 5 --json
+row "81-piece sample certificate, -n 10, 1,000 random sizes 0.2 to 14, --json" sizes1000_14.txt --certificate=inch81_cert.csv --on=2026-12-13 -n 10 --json
+row "81-piece sample certificate, -n 10 -a 10 -t 0.0002, all sizes, --json" all.txt --certificate=inch81_cert.csv --on=2026-12-13 -n 10 -a 10 -t 0.0002 --json
 row "81-piece set, --coverage -n 5" one.txt -f inch81.dat --coverage -n 5
 row "81-piece set, --coverage -n 10" one.txt -f inch81.dat --coverage -n 10
 row "81-piece set, --coverage --list --csv -n 10" one.txt -f inch81.dat --coverage --list --csv -n 10
