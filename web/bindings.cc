@@ -16,6 +16,8 @@
 
 #include "gagestack/command/options.h"
 #include "gagestack/command/run.h"
+#include "gagestack/inventory/certificate.h"
+#include "gagestack/modes/certificate.h"
 #include "textfile/decoder.h"
 
 namespace gagestack {
@@ -63,6 +65,28 @@ val run_command(const std::string& inventory, const std::string& name, const val
   return result(status, out, messages);
 }
 
+// The blocks of a certificate, for the drawings' titles: [{ serial,
+// nominal: as written, deviation: as the text writes it ("+1.2 uin") }, ...]
+// in the order of its rows; [] for a certificate that cannot be read (the
+// run says why).
+val certificate_blocks(const std::string& text, const std::string& name) {
+  val list = val::array();
+  Certificate certificate;
+  std::string error;
+  if (!read_certificate(text, name, &certificate, &error)) return list;
+  unsigned n = 0;
+  for (const CertificateBlock& b : certificate.blocks) {
+    std::string deviation;
+    append_deviation_text(&deviation, b.deviation, certificate.unit);
+    val block = val::object();
+    block.set("serial", b.serial);
+    block.set("nominal", b.nominal_text);
+    block.set("deviation", deviation);
+    list.set(n++, block);
+  }
+  return list;
+}
+
 // The form's controls of options, from the table of options, in its
 // order: [{id: the option's long name, views: ["stacks", "coverage"]}, ...],
 // each with the views it shows in.
@@ -101,4 +125,5 @@ EMSCRIPTEN_BINDINGS(gagestack) {
   emscripten::function("run", &gagestack::run_command);
   emscripten::function("controls", &gagestack::controls);
   emscripten::function("decode", &gagestack::decode);
+  emscripten::function("certificateBlocks", &gagestack::certificate_blocks);
 }

@@ -61,9 +61,11 @@
     return { places, rows: rowEnds.length };
   }
 
-  // The drawing of a stack whose blocks are `lengths`, titled `titles`, the
-  // first and last wear blocks when `wear`, `width` px wide, in `doc`.
-  function drawStack(doc, lengths, titles, wear, width) {
+  // The drawing of a stack whose blocks are `lengths`, labelled `titles`,
+  // the first and last wear blocks when `wear`, `width` px wide, in `doc`;
+  // each block's tooltip is its title, or its entry of `tooltips` when
+  // given.
+  function drawStack(doc, lengths, titles, wear, width, tooltips) {
     const w = Math.round(width);
     const svg = doc.createElementNS(SVG, 'svg');
     svg.setAttribute('class', 'stack');
@@ -80,7 +82,7 @@
       rect.setAttribute('height', String(BLOCK_HEIGHT));
       rect.setAttribute('class', (isWear ? 'wear' : 'block') + (i % 2 ? ' alt' : ''));
       const title = doc.createElementNS(SVG, 'title');
-      title.textContent = titles[i];
+      title.textContent = tooltips ? tooltips[i] : titles[i];
       rect.append(title);
       svg.append(rect);
       const place = places[i];

@@ -10,7 +10,7 @@
 
   const { Inventory, OWN } = page.inventory;
   const { EngineClient } = page.engineClient;
-  const { sizeReader, blockTitles, messageLines, count } = page.output;
+  const { sizeReader, blockTitles, certificateTitles, messageLines, count } = page.output;
   const { drawStack, THINNEST } = page.drawing;
 
   const $ = (id) => document.getElementById(id);
@@ -224,6 +224,9 @@
       if (views.includes(view) && value !== '' && value !== false && !atDefault(control)) options.push([id, value]);
     }
     if (view === 'coverage') options.push(['coverage', true]);
+    // A certificate is read as such, its blocks past due on the browser's
+    // day left out.
+    if (inventory.certificate) options.push(['certificate', inventory.name], ['on', today()]);
     const given = (id) => options.some(([o]) => o === id);
     const together = view === 'stacks' && given('together');
     const groups = together ? sizesBox.value.split('\n').map((l) => l.trim()).filter((l) => l !== '') : [];
@@ -238,6 +241,13 @@
       input: groups.length ? groups.join('\n') + '\n' : '',
       sizes: view === 'stacks' && !together ? sizesBox.value.split(/\s+/).filter((s) => s !== '') : [],
     };
+  }
+
+  // The browser's day, local time, as --on takes it.
+  function today() {
+    const d = new Date();
+    const two = (n) => String(n).padStart(2, '0');
+    return d.getFullYear() + '-' + two(d.getMonth() + 1) + '-' + two(d.getDate());
   }
 
   // What one answer is about: a size, an angle or a group.
@@ -336,7 +346,7 @@
       if (answered !== last) return;
       const fragment = document.createDocumentFragment();
       for (let k = 0; k < DRAWN_AT_ONCE && answered.shown < target; ++k, ++answered.shown)
-        fragment.append(sizeArticle(answered.next(), width, answered.shown));
+        fragment.append(sizeArticle(answered.next(), width, answered.shown, answered.reply.certificate));
       answersBox.append(fragment);
       moreBox.textContent = answered.shown < answered.reply.sizes
         ? 'Showing ' + answered.shown.toLocaleString('en-US') + ' of '
@@ -386,7 +396,9 @@
   // drawing of that line.  The stacks of a group are each headed by the
   // size they make, as the group's line writes it (the heights of angles
   // after the angle as given).
-  function sizeArticle(group, width, index) {
+  // From a certificate (`blocks`, its rows), each block is labelled by its
+  // length and titled with its serial and deviation too.
+  function sizeArticle(group, width, index, blocks) {
     const article = document.createElement('article');
     article.className = 'size';
     const h = document.createElement('h2');
@@ -412,8 +424,10 @@
       if (s) {
         const lengths = lengthsOf(s);
         const total = lengths.reduce((a, b) => a + b, 0);
-        const svg = drawStack(document, lengths, blockTitles(line), wear !== undefined,
-                              Math.max(THINNEST * lengths.length, width * total / longest));
+        const titles = blockTitles(line);
+        const named = blocks ? certificateTitles(titles, blocks) : { labels: titles, tooltips: null };
+        const svg = drawStack(document, lengths, named.labels, wear !== undefined,
+                              Math.max(THINNEST * lengths.length, width * total / longest), named.tooltips);
         svg.id = 'drawing-' + index + '-' + i;
         svg.setAttribute('aria-label', 'Drawing of');
         svg.setAttribute('aria-labelledby', svg.id + ' ' + p.id);

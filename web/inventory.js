@@ -34,6 +34,13 @@
       return this.choice === OWN ? this.own.name : this.choice;
     }
 
+    // Whether the inventory in use is a calibration certificate: a file
+    // named *.csv (a shipped sample, or one opened), or a text whose first
+    // line that is not a comment is a header with a "nominal" column.
+    get certificate() {
+      return isCertificate(this.name, this.text);
+    }
+
     // A shipped set's file, or OWN.
     choose(choice) {
       this.choice = choice === OWN || this.sets.has(choice) ? choice : OWN;
@@ -88,6 +95,12 @@
     }
   }
 
+  function isCertificate(name, text) {
+    if (/\.csv$/i.test(name)) return true;
+    const first = text.split(/\r?\n/).map((l) => l.trim()).find((l) => l !== '' && !l.startsWith(';'));
+    return first !== undefined && /^[^0-9.+-]/.test(first) && /(^|[,;"\s])nominal([,;"\s]|$)/i.test(first);
+  }
+
   function parse(json) {
     try {
       return json === null ? null : JSON.parse(json);
@@ -96,7 +109,7 @@
     }
   }
 
-  const inventory = { Inventory, OWN, OWN_NAME };
+  const inventory = { Inventory, OWN, OWN_NAME, isCertificate };
   page.inventory = inventory;
   if (typeof module !== 'undefined') module.exports = inventory;
 })(globalThis.gagestackPage = globalThis.gagestackPage || {});

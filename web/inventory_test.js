@@ -2,7 +2,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { Inventory, OWN } = require('./inventory.js');
+const { Inventory, OWN, isCertificate } = require('./inventory.js');
 
 const SETS = [
   { file: 'INCH81.DAT', title: '81', text: '; 81\n0.1001\n' },
@@ -56,4 +56,16 @@ test('what an earlier version kept is read; storage that is missing or refuses i
     inventory.open('B.DAT', '0.7\n');
     assert.equal(inventory.text, '0.7\n');
   }
+});
+
+test('a certificate is told by its name or its header row', () => {
+  const cases = [
+    ['INCH81_CERT.csv', '', true],
+    ['lab.CSV', '0.1\n', true],
+    ['Inventory', '\n; ours\nSerial;Nominal;Deviation_um\n', true],
+    ['Inventory', '"nominal",deviation\n1,0\n', true],
+    ['Inventory', '; nominal lengths\n0.1 nominal\n', false],
+    ['DRAWER2.DAT', 'nominals\n', false],
+  ];
+  for (const [name, text, want] of cases) assert.equal(isCertificate(name, text), want, name + ': ' + text);
 });

@@ -38,6 +38,25 @@
     return sum.slice(0, sum.indexOf(' = ')).split(' + ');
   }
 
+  // A stack's blocks from a certificate, as blockTitles gives them ("3.0000
+  // (#2231)", "[0.0500] (#W1)", "0.1000" for a block without a serial):
+  // { labels: the lengths alone, tooltips: each title with the block's
+  // deviation as the certificate gives it }.  `blocks`: the certificate's
+  // rows, [{ serial, nominal, deviation }].  A block without a serial is
+  // known by its length when the rows of that length without one agree.
+  function certificateTitles(titles, blocks) {
+    const labels = titles.map((t) => t.replace(/ \(#.*\)$/, ''));
+    const tooltips = titles.map((title, i) => {
+      const serial = / \(#(.*)\)$/.exec(title);
+      const length = Number(labels[i].replace(/[[\]]/g, ''));
+      const rows = blocks.filter((b) => (serial ? b.serial === serial[1]
+        : b.serial === '' && Number(b.nominal.replace(',', '.')) === length));
+      const deviations = new Set(rows.map((b) => b.deviation));
+      return deviations.size === 1 ? title + ', deviation ' + rows[0].deviation : title;
+    });
+    return { labels, tooltips };
+  }
+
   // The command's standard error, a message a line, without the command's
   // name before each.
   function messageLines(messages) {
@@ -58,7 +77,7 @@
     };
   }
 
-  const output = { sizeReader, blockTitles, messageLines, count, answered };
+  const output = { sizeReader, blockTitles, certificateTitles, messageLines, count, answered };
   page.output = output;
   if (typeof module !== 'undefined') module.exports = output;
 })(globalThis.gagestackPage = globalThis.gagestackPage || {});

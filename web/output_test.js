@@ -2,7 +2,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { sizeReader, blockTitles, messageLines, count, answered } = require('./output.js');
+const { sizeReader, blockTitles, certificateTitles, messageLines, count, answered } = require('./output.js');
 
 // gagestack -f INCH81W.DAT -w 0.05 -a 2 [--json] -- 3.7742 0.0001 x
 const TEXT = '3.7742\n'
@@ -54,4 +54,21 @@ test('messages without the command name, and counts of what was answered', () =>
   assert.deepEqual(answered(TEXT), { sizes: 2, none: 1 });
   assert.deepEqual(answered(GROUPS), { sizes: 2, none: 1 });
   assert.deepEqual([count(1, 'size'), count(1250, 'group'), count(0, 'angle')], ['1 size', '1,250 groups', '0 angles']);
+});
+
+test("a certificate's blocks are labelled by their length and titled with serial and deviation", () => {
+  const blocks = [
+    { serial: '2231', nominal: '3.0000', deviation: '+1.2 uin' },
+    { serial: 'W1', nominal: '0.050', deviation: '-1.9 uin' },
+    { serial: '', nominal: '0,1', deviation: '+0.10 um' },
+    { serial: '', nominal: '0.2', deviation: '+0.10 um' },
+    { serial: '', nominal: '0.2', deviation: '-0.30 um' },
+  ];
+  const titles = blockTitles('1) [0.0500] (#W1) + 3.0000 (#2231) + 0.1000 + 0.2000 + [0.0500] (#W1) = 3.4000  (2 blocks; calibrated ...)');
+  assert.deepEqual(certificateTitles(titles, blocks), {
+    labels: ['[0.0500]', '3.0000', '0.1000', '0.2000', '[0.0500]'],
+    // Two rows of 0.2 without a serial disagree: which one is not known.
+    tooltips: ['[0.0500] (#W1), deviation -1.9 uin', '3.0000 (#2231), deviation +1.2 uin',
+      '0.1000, deviation +0.10 um', '0.2000', '[0.0500] (#W1), deviation -1.9 uin'],
+  });
 });

@@ -84,6 +84,10 @@ function answer(q) {
   // thread.
   const counts = q.view === 'stacks' && q.formats[0] === 'text' ? answered(outputs.text) : {};
   if (q.chart && outputs.json) Object.assign(counts, chart(q, JSON.parse(outputs.json).sizes));
+  // From a certificate, its blocks' serials and deviations, for the
+  // drawings' titles.
+  if (q.view === 'stacks' && q.options.some(([o]) => o === 'certificate'))
+    counts.certificate = engine.certificateBlocks(q.inventory, q.name);
   postMessage(Object.assign({ kind: 'answer', id: q.id, status, outputs, messages, took }, counts));
 }
 

@@ -80,6 +80,15 @@ void append_serial_text(std::string* out, const std::string& serial) {
   *out += ')';
 }
 
+void append_deviation_text(std::string* out, const Decimal& deviation, CertificateUnit unit) {
+  if (deviation.units > 0) *out += '+';
+  append_small(out, deviation.units, deviation.places, small_places(unit), false);
+  if (*small_unit(unit)) {
+    *out += ' ';
+    *out += small_unit(unit);
+  }
+}
+
 void append_certificate_text(std::string* out, const CertificateFigures& f, CertificateUnit unit) {
   const int shift = small_places(unit);
   const char* small = small_unit(unit);

@@ -50,6 +50,10 @@ void append_serial_text(std::string* out, const std::string& serial);
 // length with its places.
 void append_certificate_text(std::string* out, const CertificateFigures& figures, CertificateUnit unit);
 
+// A block's deviation as the text writes it, signed, in the certificate's
+// unit: "+1.2 uin", "-0.06 um", "0" (the lengths' own unit has no name).
+void append_deviation_text(std::string* out, const Decimal& deviation, CertificateUnit unit);
+
 // JSON: the stack's fields after "deviation": `, "serials": [...],
 // "calibrated": n, "calibrated_deviation": n, "uncertainty": n or null`,
 // numbers exact in the lengths' unit; with wear blocks also
