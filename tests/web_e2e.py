@@ -40,13 +40,14 @@ CHECKS = {"Together": "--together"}
 OWN = "Your own"
 
 
-def native(inventory, fields, sizes, *extra):
+def native(inventory, fields, sizes, *extra, on=None):
     """gagestack run as the page runs it: the inventory, a (name, text) pair,
-    in a file of that name in the current folder; with Together, the sizes'
-    lines (groups) on standard input.  Returns (stdout, stderr lines as the
-    page shows them: without the command's name)."""
+    in a file of that name in the current folder (with `on`, a day
+    YYYY-MM-DD, a certificate, read with --certificate and --on); with
+    Together, the sizes' lines (groups) on standard input.  Returns (stdout,
+    stderr lines as the page shows them: without the command's name)."""
     name, text = inventory
-    args = []
+    args = ["--certificate=" + name, "--on=" + on] if on else ["-f", name]
     for label, value in fields.items():
         if value and label in FLAGS:
             args += [FLAGS[label], value]
@@ -58,7 +59,7 @@ def native(inventory, fields, sizes, *extra):
     with tempfile.TemporaryDirectory() as tmp:
         with open(os.path.join(tmp, name), "w", newline="") as f:
             f.write(text)
-        proc = subprocess.run([GAGESTACK, "-f", name] + args + list(extra) + operands, input=groups,
+        proc = subprocess.run([GAGESTACK] + args + list(extra) + operands, input=groups,
                               cwd=tmp, capture_output=True, text=True, timeout=120)
     # The page has no --help to point to.
     return proc.stdout, [l.replace("gagestack: ", "", 1) for l in proc.stderr.splitlines()
@@ -241,6 +242,63 @@ class SameAsTheCommand(PageTest):
                                  native(inventory, fields, sizes, "--json")[0])
                 self.assertEqual(self.page.download("Download CSV", "stacks.csv"),
                                  native(inventory, fields, sizes, "--csv")[0])
+
+
+@needs_native
+class Certificates(PageTest):
+    """A calibration certificate as the inventory: a sample, or a .csv
+    dropped; its answers and downloads are the command's with
+    --certificate and the browser's day as --on."""
+
+    LAB = ("Serial;Nominal;Deviation_um;Uncertainty_um;Due\r\n"
+           "A1;1;0,10;0,05;2099-01-01\r\nA2;1;-0,05;0,05;2099-01-01\r\nB1;0,5;0,20;;2099-01-01\r\n"
+           "C1;2;-0,30;0,06;2000-01-01\r\nC2;2;0,12;0,06;2099-01-01\r\n\"D 1\";0,25;0;0,04;\r\n")
+    CASES = [
+        ("INCH81_CERT.csv", {}, "3.6742 0.35 8.2511 0.137 0.65"),
+        ("INCH81_CERT.csv", {"Alternatives": "3", "Tolerance": "0.0001", "Temperature": "25"}, "1.2345"),
+        ("INCH81_CERT.csv", {"Together": True, "Most blocks": "10"}, "1.25 1.25\n3.6742 0.35"),
+        ("INCH81_CERT.csv", {"Sine bar": "5"}, "30 12d30m15s"),
+        ("METRIC87_CERT.csv", {"Alternatives": "2"}, "58.765 12.345 x"),
+        (("LAB.csv", LAB), {"Alternatives": "4"}, "1.5 3.25 2"),
+        (("LAB.csv", LAB), {"Wear block": "1"}, "2.5"),
+    ]
+
+    def today(self):
+        return self.driver.execute_script(
+            "const d = new Date(); const two = (n) => String(n).padStart(2, '0');"
+            "return d.getFullYear() + '-' + two(d.getMonth() + 1) + '-' + two(d.getDate());")
+
+    def test_downloads_lines_and_messages(self):
+        for inventory, fields, sizes in self.CASES:
+            with self.subTest(inventory=inventory[0] if isinstance(inventory, tuple) else inventory,
+                              fields=fields, sizes=sizes):
+                if isinstance(inventory, tuple):
+                    name, text = inventory
+                    self.page.drop("main", name, text.encode())
+                    WebDriverWait(self.driver, 5).until(
+                        lambda d: self.page.control("Inventory").get_attribute("value") == text.replace("\r\n", "\n"))
+                    self.page.ask(fields=fields, sizes=sizes)
+                else:
+                    self.page.ask(inventory=inventory, fields=fields, sizes=sizes)
+                    inventory = shipped(inventory)
+                on = self.today()
+                text, messages = native(inventory, fields, sizes, on=on)
+                self.assertIn("calibrated", text)
+                self.assertEqual(self.page.alert(), messages)
+                self.assertEqual(self.page.lines(), [l.strip() for l in text.splitlines()])
+                self.assertEqual(self.page.download("Download JSON", "stacks.jsonl"),
+                                 native(inventory, fields, sizes, "--json", on=on)[0])
+                self.assertEqual(self.page.download("Download CSV", "stacks.csv"),
+                                 native(inventory, fields, sizes, "--csv", on=on)[0])
+
+    def test_each_block_is_titled_with_its_serial_and_deviation(self):
+        self.page.ask(inventory="INCH81_CERT.csv", sizes="3.6742")
+        self.assertEqual(self.page.titles(), [[
+            "3.0000 (#2231), deviation +1.2 uin", "0.4500 (#2245), deviation +0.8 uin",
+            "0.1240 (#2262), deviation +1.5 uin", "0.1002 (#2208), deviation -0.4 uin"]])
+        labels = self.driver.find_elements(By.CSS_SELECTOR, "#answers svg text")
+        self.assertEqual({l.get_attribute("textContent") for l in labels}, {"3.0000", "0.4500", "0.1240", "0.1002"})
+        self.assertIn("calibrated 3.6742031 in, +3.1 uin, U 4.2 uin", self.page.lines()[1])
 
 
 class InventoryErrors(PageTest):

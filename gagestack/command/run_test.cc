@@ -47,6 +47,24 @@ TEST(RunTest, OnTextAsTheCommand) {
   EXPECT_EQ(r.messages, "gagestack: MINE.DAT: --wear 0.1 needs two blocks of that length; the inventory has 1\n");
 }
 
+// The page's certificate: read from the text, named by --certificate, its
+// blocks past due on the day given left out with the message first.
+TEST(RunTest, OnTextFromACertificate) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(set_option(&o, kCertificate, "LAB.csv", &error));
+  ASSERT_TRUE(set_option(&o, kOn, "2026-06-01", &error));
+  const char* cert = "serial,nominal,deviation,due\nA,0.5,0.001,2026-05-31\nB,0.5,-0.002,\nC,0.1,0,2026-06-01\n";
+  Result r = run_text(o, cert, {"0.6"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "0.6\n  0.5 (#B) + 0.1 (#C) = 0.6  (2 blocks; calibrated 0.598, -0.002, U not known)\n");
+  EXPECT_EQ(r.messages, "gagestack: LAB.csv: 1 block past its due date left out: #A (due 2026-05-31)\n");
+  r = run_text(o, "serial,nominal\nA,0.5\n", {"0.6"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.messages.rfind("gagestack: LAB.csv:1: ", 0), 0u) << r.messages;
+}
+
 // An ASCII text as Windows may write it: CR LF, then a UTF-8 byte order
 // mark, or UTF-16 little- or big-endian with its mark.
 std::vector<std::string> as_windows_writes(std::string_view text) {

@@ -96,5 +96,27 @@ TEST(CertificateWritingTest, MicrometresOwnUnitAndNoUncertainty) {
   EXPECT_EQ(own.csv, ", ,3.000004,0.000004,");
 }
 
+// A block's own deviation, as the page titles a drawn block with it.
+TEST(CertificateWritingTest, DeviationInTheCertificatesUnit) {
+  const struct {
+    Decimal deviation;
+    CertificateUnit unit;
+    const char* text;
+  } cases[] = {
+      {{12, 7}, CertificateUnit::kMicroinch, "+1.2 uin"},   // 0.0000012 in
+      {{-4, 7}, CertificateUnit::kMicroinch, "-0.4 uin"},
+      {{-6, 5}, CertificateUnit::kMicrometre, "-0.06 um"},  // 0.00006 mm
+      {{25, 4}, CertificateUnit::kMicrometre, "+2.5 um"},
+      {{3, 3}, CertificateUnit::kMicrometre, "+3 um"},      // fewer places than a micrometre
+      {{0, 0}, CertificateUnit::kMicroinch, "0 uin"},
+      {{-4, 6}, CertificateUnit::kLengths, "-0.000004"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    append_deviation_text(&out, c.deviation, c.unit);
+    EXPECT_EQ(out, c.text);
+  }
+}
+
 }  // namespace
 }  // namespace gagestack
