@@ -636,6 +636,7 @@ class Certificates(unittest.TestCase):
 
     def test_errors(self):
         usage = [(["--certificate=C.csv", "-f", "INCH81.DAT", "1"], "--file and --certificate cannot be given together"),
+                 (["--certificate=", "1"], "--certificate: no file named"),
                  (["--on=2026-02-30", "--certificate=C.csv", "1"], "--on: '2026-02-30' is not a date YYYY-MM-DD"),
                  (["--on=2026-01-01", "1"], "--on needs --certificate"),
                  (["--use-overdue", "1"], "--use-overdue needs --certificate"),

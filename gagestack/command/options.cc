@@ -236,7 +236,14 @@ bool set_option(Options* o, int key, const char* value, std::string* error) {
       *error = "--expansion: '" + shown_input(given) + "': " + what;
       return false;
     // A calibration certificate.
-    case kCertificate: o->certificate = given; return true;
+    case kCertificate:
+      // "" is no certificate: a name left out is refused, not read as none.
+      if (!given.empty()) {
+        o->certificate = given;
+        return true;
+      }
+      *error = "--certificate: no file named";
+      return false;
     case kOn:
       if (parse_date(given, &o->on)) {
         o->on_given = true;
