@@ -23,6 +23,7 @@ cd "$work/run" || exit 2
 
 # ---- Fixtures ----
 cp "$here"/inventories/*.DAT .
+cp "$here"/inventories/*_CERT.csv .
 cp INCH81.DAT SPACEBLK.DAT
 printf '; four blocks\n0.1\n0.5\n  0.3 ; worn\n0.2\n' > SMALL.DAT
 printf '0.1\n0.05\n0.05\n0.5\n0.3\n0.2\n0.05\n0.05\n' > WEAR4.DAT
@@ -260,6 +261,18 @@ cases=(
   "- -f SMALL.DAT --without=0.1,,0.2 1"
   "- -f SMALL.DAT --without=-1 1"
   "- -f SMALL.DAT --without"
+  # A calibration certificate: each format, every mode, the day of the
+  # question, standard input, errors.
+  "- --certificate=INCH81_CERT.csv --on=2026-12-13 -a 3 -t 0.0001 3.6742 1.2345 8.2511"
+  "- --certificate=INCH81_CERT.csv --on=2026-12-13 --json --uncertainty=linear 3.6742 8.2511"
+  "- --certificate=METRIC87_CERT.csv --on=2026-12-13 --csv -a 2 58.765 12.345 x"
+  "- --certificate=INCH81_CERT.csv --on=2026-12-13 --sine=5 --temperature=25 --csv 30 12d30m15s"
+  "groups.txt --certificate=INCH81_CERT.csv --on=2026-12-13 --together --json"
+  "- --certificate=INCH81_CERT.csv --on=2026-03-02 --use-overdue --coverage"
+  "- --certificate=INCH81_CERT.csv --on=2030-01-01 1"
+  "INCH81_CERT.csv --certificate=- --on=2026-12-13 0.35"
+  "- --certificate=INCH81_CERT.csv -f INCH81.DAT 1"
+  "- --certificate=BAD.DAT 1"
 )
 
 differ=0
