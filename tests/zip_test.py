@@ -52,7 +52,10 @@ with tempfile.TemporaryDirectory() as out:
             with open(os.path.join(inventories, sample), "rb") as f:
                 source = f.read()
             data = z.read(top + "inventories/" + sample) if "inventories/" + sample in names else b""
-            check(data.replace(b"\r\n", b"\n") == source, "%s differs from its source" % sample)
+            # The certificates are saved as spreadsheets save CSV, in CR LF
+            # already; the inventories are converted.
+            check(data.replace(b"\r\n", b"\n") == source.replace(b"\r\n", b"\n"),
+                  "%s differs from its source" % sample)
         if "SPACEBLK.DAT" in names:
             check(z.read(top + "SPACEBLK.DAT") == z.read(top + "inventories/INCH81.DAT"),
                   "SPACEBLK.DAT is not the 81-piece set")
