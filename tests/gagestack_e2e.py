@@ -601,6 +601,16 @@ class Certificates(unittest.TestCase):
         stacks = json.loads(out)["stacks"]
         self.assertEqual([s["blocks"] for s in stacks], [[0.35], [0.3, 0.05]])
         self.assertEqual(len({x for s in stacks for x in s["serials"]}), 3)
+        # A calibrated length more than 64 bits hold in its places: the
+        # length at a temperature exact, the angle still told.
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "BIG.csv")
+            with open(path, "w") as f:
+                f.write("nominal,deviation\n100000000000,0.000000001\n")
+            code, out, err = gs("--certificate=" + path, "--temperature=25", "--sine=200000000000", "--json", "30")
+        record = json.loads(out)["stacks"][0]
+        self.assertEqual((code, record["angle_error"]), (0, 0))
+        self.assertIn('"length_at_temperature": 100005750000.000000001}', out)
         # Coverage and --suggest count the nominal lengths left in date.
         code, out, err = gs(*cert, "--coverage", "--csv")
         self.assertEqual((code, out.splitlines()[1]), (0, "1,79"))

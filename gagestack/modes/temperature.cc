@@ -4,7 +4,7 @@
 
 namespace gagestack {
 
-__int128 length_at_temperature(std::int64_t total, const Decimal& temperature, const Decimal& expansion) {
+__int128 length_at_temperature(__int128 total, const Decimal& temperature, const Decimal& expansion) {
   // total × (10^k + A × (T - 20) × 10^(k-6)) / 10^k with A and T in their
   // own units: k = 6 + their places, at most 24.  Within the ranges of T
   // and A the factor is above 0.0002, so the numerator is positive.
@@ -14,7 +14,8 @@ __int128 length_at_temperature(std::int64_t total, const Decimal& temperature, c
   const __int128 difference = temperature.units - static_cast<__int128>(20) * pow10(temperature.places);
   const __int128 numerator = ten_k + static_cast<__int128>(expansion.units) * difference;
   const bool negative = total < 0;
-  const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(total) : static_cast<std::uint64_t>(total);
+  const unsigned __int128 magnitude =
+      negative ? 0 - static_cast<unsigned __int128>(total) : static_cast<unsigned __int128>(total);
   Wide x = Wide(magnitude).times(Wide(static_cast<unsigned __int128>(numerator)));
   x.multiply(100);
   x.add(Wide(static_cast<unsigned __int128>(ten_k / 2)));  // half away from zero

@@ -13,8 +13,9 @@ namespace gagestack {
 // `total` in units of 10^-places, at `temperature` degrees Celsius (-273.15
 // to 1000) with the expansion coefficient `expansion` (10^-6 per kelvin,
 // -1000 to 1000): the length in units of 10^-(places + 2), rounded half
-// away from zero.
-__int128 length_at_temperature(std::int64_t total, const Decimal& temperature, const Decimal& expansion);
+// away from zero.  A calibrated length may have more places than a total
+// holds in 64 bits, hence the wide `total`.
+__int128 length_at_temperature(__int128 total, const Decimal& temperature, const Decimal& expansion);
 
 // Appends units / 10^places, with every one of the places when `fixed`, in
 // its shortest exact form otherwise.

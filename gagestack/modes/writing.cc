@@ -55,19 +55,27 @@ namespace {
 // The length a stack's angle and temperature are of: its total, or with a
 // certificate its calibrated length, in units of 10^-places.
 struct Length {
-  std::int64_t units;
+  __int128 units;
   int places;
 };
 Length length_of(const Stack& s, const Query& query, const CertificateFigures* figures) {
-  // A calibrated length is below twice the largest total and a deviation,
-  // at most 9 places: it fits.
-  if (figures) return {static_cast<std::int64_t>(figures->calibrated), figures->places};
+  if (figures) return {figures->calibrated, figures->places};
   return {s.total, query.places};
 }
 
-// The angle a stack of length `l` sets the bar to, in seconds of arc.
+// The angle a stack of length `l` sets the bar to, in seconds of arc.  A
+// calibrated length and the bar at its places may not fit in 64 bits: then
+// both lose their last digits, far below what the angle shows.
 long double angle_of(const Length& l, const Query& query, const AngleAnswer& angle) {
-  return stack_angle_seconds(l.units, angle.bar * pow10(l.places - query.places));
+  __int128 total = l.units;
+  __int128 bar = angle.bar;
+  for (int p = query.places; p < l.places; ++p) bar *= 10;
+  constexpr __int128 kMost = INT64_MAX;
+  while (total > kMost || bar > kMost || total < -kMost) {
+    total /= 10;
+    bar /= 10;
+  }
+  return stack_angle_seconds(static_cast<std::int64_t>(total), static_cast<std::int64_t>(bar));
 }
 
 // The angle a stack sets the bar to, less the angle asked for, in
