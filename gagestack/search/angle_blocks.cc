@@ -22,11 +22,12 @@ void or_shifted(Word* dest, const Word* src, std::size_t words, std::size_t shif
   }
 }
 
-// Whether any bit from `lo` to `hi` (both in) is set.
-bool any_bit(const Word* bits, std::size_t lo, std::size_t hi) {
-  for (std::size_t b = lo; b <= hi; ++b)
-    if ((bits[b / 64] >> (b % 64)) & 1) return true;
-  return false;
+// The `n` (1 to 64) bits from `lo` on.
+Word bits_at(const Word* bits, std::size_t lo, int n) {
+  const std::size_t w = lo / 64, b = lo % 64;
+  Word x = bits[w] >> b;
+  if (b != 0 && b + static_cast<std::size_t>(n) > 64) x |= bits[w + 1] << (64 - b);
+  return n == 64 ? x : x & ((Word{1} << n) - 1);
 }
 
 // The last set bit at or before `from` and not before `lo`, -1 for none.
@@ -136,6 +137,8 @@ bool AngleSearch::build(const std::vector<std::int64_t>& blocks, int places, int
   // The empty suffix makes the sum 0 of no block; each suffix before it
   // takes its angle p times added and q times subtracted, or not at all.
   table_[offset_[d]] = 1;
+  const std::size_t used = static_cast<std::size_t>(stride_ * stride_) - (words_ - 1) * 64;
+  const Word last_word = used == 64 ? ~Word{0} : (Word{1} << used) - 1;
   const auto combine = [&](std::size_t j, std::int64_t s, Word* dest) {
     std::fill(dest, dest + words_, 0);
     const int c = copies_[j];
@@ -148,8 +151,7 @@ bool AngleSearch::build(const std::vector<std::int64_t>& blocks, int places, int
       }
     }
     // Counts past the most blocks shifted out of the rows.
-    const std::size_t used = static_cast<std::size_t>(stride_ * stride_);
-    for (std::size_t b = used; b < words_ * 64; ++b) dest[b / 64] &= ~(Word{1} << (b % 64));
+    dest[words_ - 1] &= last_word;
   };
   for (std::size_t j = d - 1; j >= 1; --j)
     for (std::int64_t s = -range_[j]; s <= range_[j]; ++s)
@@ -163,8 +165,7 @@ bool AngleSearch::build(const std::vector<std::int64_t>& blocks, int places, int
   for (std::int64_t s = 0; s <= reach_; ++s) {
     combine(0, s, entry.data());
     for (int k = max_k_; k >= 1; --k) {
-      const std::size_t row = static_cast<std::size_t>(k * stride_);
-      if (!any_bit(entry.data(), row, row + static_cast<std::size_t>(k))) continue;
+      if (bits_at(entry.data(), static_cast<std::size_t>(k * stride_), k + 1) == 0) continue;
       by_count_[static_cast<std::size_t>(k)][static_cast<std::size_t>(s / 64)] |= Word{1} << (s % 64);
       fewest_[static_cast<std::size_t>(s)] = static_cast<std::uint8_t>(k);
     }
