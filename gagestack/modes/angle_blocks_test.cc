@@ -89,7 +89,7 @@ TEST(AngleBlocksTest, WritesTheAnswers) {
   EXPECT_EQ(answers(set, 6, "0", 2, Format::kCsv, {"12\xC2\xB0" "30'15\"", "99d59m59s"}),
             "angle,alternative,count,blocks,total,deviation,subtracted\n"
             "\"12\xC2\xB0" "30'15\"\"\",1,5,54000 -10800 1800 20 -5,45015,0,2\n"
-            "\"12\xC2\xB0" "30'15\"\"\",2,5,54000 -10800 1800 30 -20 5,45015,0,2\n"
+            "\"12\xC2\xB0" "30'15\"\"\",2,6,54000 -10800 1800 30 -20 5,45015,0,2\n"
             "99d59m59s,0,0,,,,\n");
 }
 
