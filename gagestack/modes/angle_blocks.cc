@@ -202,8 +202,10 @@ bool AngleCoverage::prepare(const PreparedInventory& inventory, const AngleCover
         scale_to(b.length, places, &x);  // within the inventory's own limit
         all.push_back(x);
       }
+    // Both sets of tables within the one budget.
     whole_ = std::make_unique<AngleSearch>();
-    if (!whole_->build(all, places, n_, kAngleTableBytes, &why)) return fail(why);
+    if (!whole_->build(all, places, n_, kAngleTableBytes - std::min(kAngleTableBytes, left_->table_bytes()), &why))
+      return fail(why);
     for (const Block& b : inventory.taken_out) without_.push_back(b.length);
   }
   if (options.range_given) {

@@ -99,7 +99,8 @@ struct AngleCoverageOptions {
 // is --range, or from one step of the grid to the -n largest blocks
 // together.  The counts come from the search's table of the fewest, so
 // they take the time of the angles the blocks can make, however wide the
-// range.
+// range.  With blocks taken out, the tables of the whole inventory are
+// built too, both within kAngleTableBytes.
 class AngleCoverage {
  public:
   // False with `error` set.

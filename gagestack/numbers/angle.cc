@@ -259,10 +259,16 @@ const char* read_arc_seconds(std::string_view text, ArcSeconds* out) {
   }
   // The parts before the last are whole numbers; the last is a decimal
   // number without a sign.
+  // The first part may be of any size: held up to just past kMaxUnits.
   std::int64_t whole_parts[2] = {0, 0};
   const std::size_t last = parts.size() - 1;
-  for (std::size_t k = 0; k < last; ++k)
-    if (!whole(parts[k], &whole_parts[k])) return "not an angle";
+  for (std::size_t k = 0; k < last; ++k) {
+    if (parts[k].empty()) return "not an angle";
+    for (char ch : parts[k]) {
+      if (!is_digit(ch)) return "not an angle";
+      whole_parts[k] = whole_parts[k] > kMaxUnits / 10 ? kMaxUnits + 1 : whole_parts[k] * 10 + (ch - '0');
+    }
+  }
   const std::string_view tail = parts[last];
   if (tail.empty() || !(is_digit(tail.front()) || tail.front() == '.')) return "not an angle";
   const ParsedDecimal p = parse_decimal(tail, false);

@@ -193,6 +193,8 @@ TEST(AngleTest, ReadsArcSecondsInEveryForm) {
       {"90'", 5400, 0, 0},       // minutes alone may pass 60
       {"99d59m59s", 359999, 0, 0},
       {"120", 432000, 0, 0},     // degrees beyond 90
+      {"2777777558333d18m40s", 9999999210000000 - 80, 0, 0},  // a first part past 10^12
+      {"277777777777777d46m40s", 1000000000000000000, 0, 0},
       {"0", 0, 0, 0},
       {"0s", 0, 0, 0},
       {"20.5s", 205, 1, 1},
@@ -242,6 +244,8 @@ TEST(AngleTest, BadArcSeconds) {
       {"1:0:59.9999999999", "more than 9 decimal places"},
       {"99999999999999999999d", "too large"},
       {"999999999999999d", "too large"},  // past 10^18 seconds
+      {"277777777777777d46m41s", "too large"},
+      {"99999999999999999999999d0m", "too large"},
       {"-5s", "below 0"},
       {"-12d30m", "below 0"},
       {"-x", "not an angle"},

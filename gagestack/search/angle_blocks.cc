@@ -100,7 +100,7 @@ bool AngleSearch::build(const std::vector<std::int64_t>& blocks, int places, int
     }
     ++copies_.back();
   }
-  max_k_ = std::min<int>(max_blocks, static_cast<int>(sorted.size()));
+  max_k_ = std::min<int>(std::clamp(max_blocks, 1, kMostAngleBlocks), static_cast<int>(sorted.size()));
   stride_ = max_k_ + 1;
   words_ = static_cast<std::size_t>((stride_ * stride_ + 63) / 64);
 

@@ -28,7 +28,8 @@
 // fails: the work for an answer is bounded by its stacks times the
 // distinct angles times the choices at each, plus at most the tolerance's
 // sums / 64 words for each count.  Building the tables costs each suffix's
-// sums times its choices, bounded with the memory by `table_bytes`.
+// sums times its choices (at most 231: p added and q subtracted copies of
+// an angle, p + q at most -n), bounded with the memory by `table_bytes`.
 #ifndef GAGESTACK_SEARCH_ANGLE_BLOCKS_H_
 #define GAGESTACK_SEARCH_ANGLE_BLOCKS_H_
 
