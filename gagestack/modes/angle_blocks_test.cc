@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <random>
 
 #include "gagestack/inventory/inventory.h"
@@ -117,23 +116,28 @@ TEST(AngleBlocksTest, BadItems) {
   EXPECT_EQ(item.query.places, 2);
 }
 
+// The fewest blocks of each sum from 0 up that `blocks` from the i-th on
+// make, each added, subtracted or left out, with `k` blocks making `sum`
+// before them.
+void fewest_of_every_sum(const std::vector<std::int64_t>& blocks, std::size_t i, std::int64_t sum, int k,
+                         std::vector<int>* fewest) {
+  if (i == blocks.size()) {
+    if (k > 0 && sum >= 0 && sum < static_cast<std::int64_t>(fewest->size())) {
+      int& f = (*fewest)[static_cast<std::size_t>(sum)];
+      if (f == 0 || k < f) f = k;
+    }
+    return;
+  }
+  fewest_of_every_sum(blocks, i + 1, sum, k, fewest);
+  fewest_of_every_sum(blocks, i + 1, sum + blocks[i], k + 1, fewest);
+  fewest_of_every_sum(blocks, i + 1, sum - blocks[i], k + 1, fewest);
+}
+
 // The fewest blocks of every angle from 0 to `sum` seconds, as the
 // enumeration finds them (0: none).
 std::vector<int> enumerated_fewest(const std::vector<std::int64_t>& blocks, std::int64_t sum) {
   std::vector<int> fewest(static_cast<std::size_t>(sum + 1), 0);
-  std::function<void(std::size_t, std::int64_t, int)> go = [&](std::size_t i, std::int64_t s, int k) {
-    if (i == blocks.size()) {
-      if (k > 0 && s >= 0) {
-        int& f = fewest[static_cast<std::size_t>(s)];
-        if (f == 0 || k < f) f = k;
-      }
-      return;
-    }
-    go(i + 1, s, k);
-    go(i + 1, s + blocks[i], k + 1);
-    go(i + 1, s - blocks[i], k + 1);
-  };
-  go(0, 0, 0);
+  fewest_of_every_sum(blocks, 0, 0, 0, &fewest);
   return fewest;
 }
 

@@ -41,12 +41,20 @@ bool before(const Found& a, const Found& b, std::int64_t size) {
 }
 
 // Every stack of at most `most` blocks whose total is a sum marked in
-// `wanted` (index: total), each block added, subtracted or left out.
+// `wanted` (index: total), each block added, subtracted or left out.  A
+// branch is left when no sum marked lies within the rest of the blocks'
+// reach, so sparse marks go fast.
 void enumerate(const std::vector<std::int64_t>& blocks, int most, const std::vector<bool>& wanted,
                std::vector<Found>* out) {
+  std::vector<std::int64_t> rest(blocks.size() + 1, 0), marked(wanted.size() + 1, 0);
+  for (std::size_t i = blocks.size(); i-- > 0;) rest[i] = rest[i + 1] + blocks[i];
+  for (std::size_t t = 0; t < wanted.size(); ++t) marked[t + 1] = marked[t] + wanted[t];
+  const std::int64_t top = static_cast<std::int64_t>(wanted.size()) - 1;
   std::vector<std::int64_t> path;
   int minus = 0;
   std::function<void(std::size_t, std::int64_t)> go = [&](std::size_t i, std::int64_t sum) {
+    const std::int64_t lo = std::max<std::int64_t>(0, sum - rest[i]), hi = std::min(top, sum + rest[i]);
+    if (lo > hi || marked[static_cast<std::size_t>(hi + 1)] == marked[static_cast<std::size_t>(lo)]) return;
     if (i == blocks.size()) {
       if (!path.empty() && sum >= 0 && sum < static_cast<std::int64_t>(wanted.size()) &&
           wanted[static_cast<std::size_t>(sum)]) {
@@ -76,7 +84,7 @@ void enumerate(const std::vector<std::int64_t>& blocks, int most, const std::vec
 
 // The first `count` stacks for `size` within `tolerance`, in order, of the
 // stacks enumerated; stacks of the same signed angles once.
-std::vector<Found> first_of(std::vector<Found> all, std::int64_t size, std::int64_t tolerance, std::size_t count) {
+std::vector<Found> first_of(const std::vector<Found>& all, std::int64_t size, std::int64_t tolerance, std::size_t count) {
   std::vector<Found> mine;
   for (const Found& f : all)
     if (std::abs(f.total - size) <= tolerance) mine.push_back(f);
@@ -169,7 +177,7 @@ TEST(AngleSearchTest, TheSetOf16AsEnumerated) {
   EXPECT_LT(search.table_bytes(), std::size_t{64} << 20);
   std::mt19937 rng(16);
   std::vector<std::int64_t> sizes = {0, 1, 2, 45015, 359999, 359998, 324000};
-  for (int i = 0; i < 40; ++i) sizes.push_back(static_cast<std::int64_t>(rng() % 360000));
+  for (int i = 0; i < 150; ++i) sizes.push_back(static_cast<std::int64_t>(rng() % 360000));
   std::vector<bool> wanted(360000, false);
   for (std::int64_t s : sizes)
     for (std::int64_t t = std::max<std::int64_t>(0, s - 2); t <= std::min<std::int64_t>(359999, s + 2); ++t)
@@ -193,6 +201,23 @@ TEST(AngleSearchTest, TheSetOf16AsEnumerated) {
   EXPECT_EQ(shown(blocks), "54000 -10800 1800 20 -5 ");
 }
 
+// The fewest blocks of each sum from 0 up that `blocks` from the i-th on
+// make, each added, subtracted or left out, with `k` blocks making `sum`
+// before them.
+void fewest_of_every_sum(const std::vector<std::int64_t>& blocks, std::size_t i, std::int64_t sum, int k,
+                         std::vector<int>* fewest) {
+  if (i == blocks.size()) {
+    if (k > 0 && sum >= 0 && sum < static_cast<std::int64_t>(fewest->size())) {
+      int& f = (*fewest)[static_cast<std::size_t>(sum)];
+      if (f == 0 || k < f) f = k;
+    }
+    return;
+  }
+  fewest_of_every_sum(blocks, i + 1, sum, k, fewest);
+  fewest_of_every_sum(blocks, i + 1, sum + blocks[i], k + 1, fewest);
+  fewest_of_every_sum(blocks, i + 1, sum - blocks[i], k + 1, fewest);
+}
+
 // The fewest for every angle from 0 to the sum of the set, as the
 // enumeration counts them.
 TEST(AngleSearchTest, TheFewestOfTheSetOf16ForEveryAngle) {
@@ -200,19 +225,7 @@ TEST(AngleSearchTest, TheFewestOfTheSetOf16ForEveryAngle) {
   std::string error;
   ASSERT_TRUE(search.build(kSet16, 0, kMostAngleBlocks, kAngleTableBytes, &error)) << error;
   std::vector<int> fewest(360000, 0);
-  std::function<void(std::size_t, std::int64_t, int)> go = [&](std::size_t i, std::int64_t sum, int k) {
-    if (i == kSet16.size()) {
-      if (k > 0 && sum >= 0) {
-        int& f = fewest[static_cast<std::size_t>(sum)];
-        if (f == 0 || k < f) f = k;
-      }
-      return;
-    }
-    go(i + 1, sum, k);
-    go(i + 1, sum + kSet16[i], k + 1);
-    go(i + 1, sum - kSet16[i], k + 1);
-  };
-  go(0, 0, 0);
+  fewest_of_every_sum(kSet16, 0, 0, 0, &fewest);
   int wrong = 0;
   for (std::int64_t s = 0; s < 360000; ++s)
     if (search.fewest(s) != fewest[static_cast<std::size_t>(s)] && ++wrong <= 10)
