@@ -110,11 +110,12 @@ int run_command(int argc, char** argv) {
   if (!check_operands(o, operands, &error)) return usage_error(error);
   const bool inventory_from_input = o.file == "-";
   if (inventory_from_input && operands.empty() && !o.coverage)
-    return usage_error("with the inventory on standard input (-f -), the sizes are given as arguments");
+    return usage_error(o.angle_blocks ? "with the inventory on standard input (-f -), the angles are given as arguments"
+                                      : "with the inventory on standard input (-f -), the sizes are given as arguments");
 
   std::vector<Block> blocks;
-  const bool read = inventory_from_input ? read_inventory(stdin, kStandardInput, &blocks, &error)
-                                         : load_inventory(o.file, &blocks, &error);
+  const bool read = inventory_from_input ? read_inventory(stdin, kStandardInput, &blocks, &error, block_kind(o))
+                                         : load_inventory(o.file, &blocks, &error, block_kind(o));
   if (!read) {
     std::fprintf(stderr, "gagestack: %s\n", error.c_str());
     return 2;

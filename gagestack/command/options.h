@@ -9,10 +9,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "gagestack/numbers/decimal.h"
 #include "gagestack/command/output.h"
+#include "gagestack/inventory/inventory.h"
+#include "gagestack/numbers/decimal.h"
 
 namespace gagestack {
 
@@ -56,6 +58,18 @@ struct Options {
   bool expansion_given = false;
   Decimal expansion{115, 1};  // 10^-6 per kelvin; steel
 
+  // Angle gage blocks: the inventory's lines and the items are angles,
+  // and so are -t, --without and --range, all held in seconds of arc.
+  bool angle_blocks = false;
+
+  // The values of the options whose reading depends on --angle-blocks
+  // (-n, -t, --without, --range), in the order given, so that they are
+  // read again when --angle-blocks comes after them.
+  std::vector<std::pair<int, std::string>> measures;
+  // The first of them that is not a length but is an angle: refused
+  // unless --angle-blocks is given too (check_options).
+  std::string not_length;
+
   // The options given, by key, in the order given: an option the mode
   // does not take is refused even at its default.
   std::vector<int> given;
@@ -86,6 +100,8 @@ enum OptionKey : int {
   kTogether,
   kTemperature,
   kExpansion,
+  // Angle gage blocks.
+  kAngleBlocks = 352,
 };
 
 // The modes a run may be in, as bits of a set: the modes an option is
@@ -95,7 +111,11 @@ enum ModeBits : unsigned {
   kAnglesMode = 2,     // angles on a sine bar (--sine)
   kGroupsMode = 4,     // groups made together (--together), of sizes or angles
   kCoverageMode = 8,   // what a set makes (--coverage, --suggest)
-  kEveryMode = 15,
+  kAngleBlocksMode = 16,    // the stacks of angle gage blocks for angles (--angle-blocks)
+  kAngleCoverageMode = 32,  // what a set of angle gage blocks makes (--angle-blocks --coverage)
+  kLengthModes = 15,
+  kAngleBlockModes = kAngleBlocksMode | kAngleCoverageMode,
+  kEveryMode = kLengthModes | kAngleBlockModes,
   kStacksModes = kSizesMode | kAnglesMode | kGroupsMode,
 };
 
@@ -143,9 +163,15 @@ constexpr int kMostTogether = 10;
 // ("--max-blocks: '11' is not a whole number from 1 to 10").
 bool set_option(Options* options, int key, const char* value, std::string* error);
 
-// The mode the options ask for: coverage (--coverage, --suggest), groups
-// (--together), angles (--sine), or sizes.
+// The mode the options ask for: with --angle-blocks, its coverage or its
+// stacks; else coverage (--coverage, --suggest), groups (--together),
+// angles (--sine), or sizes.
 ModeBits mode_of(const Options& options);
+
+// What the inventory's lines are: angles with --angle-blocks, else lengths.
+inline BlockKind block_kind(const Options& options) {
+  return options.angle_blocks ? BlockKind::kAngle : BlockKind::kLength;
+}
 
 // Checks the options together; false with `error` set.
 bool check_options(const Options& options, std::string* error);

@@ -88,11 +88,9 @@ bool InventoryReader::end_line() {
   // The length and what follows it decide, unless the first word runs on
   // past what was kept.
   if (cut && kept_.find_first_of(" \t\n\v\f\r;") == std::string::npos)
-    return fail({"'", shown_input(s), "' is too long for a length"});
+    return fail({"'", shown_input(s), kind_ == BlockKind::kAngle ? "' is too long for an angle" : "' is too long for a length"});
   if (const std::size_t c = s.find(';'); c != std::string_view::npos) s = trim(s.substr(0, c));
   if (kind_ == BlockKind::kAngle) {
-    if (cut && kept_.find_first_of(" \t\n\v\f\r;") == std::string::npos)
-      return fail({"'", shown_input(s), "' is too long for an angle"});
     std::size_t end = 0;
     while (end < s.size() && !is_white(s[end])) ++end;
     const std::string_view word = s.substr(0, end);
@@ -102,6 +100,10 @@ bool InventoryReader::end_line() {
     if (what && std::string_view(what) == "below 0") return fail({"angle '", shown_input(word), "' is not above 0"});
     if (what) return fail({"angle '", shown_input(word), "': ", what});
     if (a.seconds.units == 0) return fail({"angle '", shown_input(word), "' is not above 0"});
+    // As for lengths: one block a line, and a count or a second angle
+    // after it is not taken as a note.
+    if (starts_number(trim(s.substr(end))))
+      return fail({"'", shown_input(s), "' holds more than an angle: one block a line, a note after ';'"});
     if (static_cast<int>(blocks_.size()) == kMaxInventory)
       return fail({"more than ", std::to_string(kMaxInventory), " blocks"});
     blocks_.push_back({a.seconds, line_, a.written_places});

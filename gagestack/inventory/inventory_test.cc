@@ -94,6 +94,10 @@ TEST(InventoryTest, ReadsAnglesInSeconds) {
       {"12d60m\n", "ANG:1: angle '12d60m': minutes not below 60"},
       {"0.0000000001s\n", "ANG:1: angle '0.0000000001s': more than 9 decimal places"},
       {"; none\n", "ANG: no blocks"},
+      {"45d 30m\n", "ANG:1: '45d 30m' holds more than an angle: one block a line, a note after ';'"},
+      {"45d\n5m\t2 ; two of them\n", "ANG:2: '5m?2' holds more than an angle: one block a line, a note after ';'"},
+      {"1d .5\n", "ANG:1: '1d .5' holds more than an angle: one block a line, a note after ';'"},
+      {std::string(5000, '1') + "\n", "ANG:1: '" + std::string(60, '1') + "...' is too long for an angle"},
   };
   for (const auto& [text, want] : cases) {
     EXPECT_FALSE(read_inventory(text, "ANG", &blocks, &error, BlockKind::kAngle)) << text;

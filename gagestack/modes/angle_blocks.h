@@ -2,8 +2,7 @@
 // angles (read with BlockKind::kAngle, held in seconds of arc) and so is
 // each item; each is answered with the fewest blocks, each added or turned
 // end for end to subtract it (search/angle_blocks.h), and written as text,
-// JSON or CSV.  The coverage tells how many angles of a range each count of
-// blocks makes at the fewest.
+// JSON or CSV.  What such a set makes over a range is modes/angle_coverage.h.
 //
 // Every angle counts in units of 10^-places seconds: the set's places, or
 // for an item the finest of the set's, its own and the tolerance's.
@@ -11,14 +10,15 @@
 #define GAGESTACK_MODES_ANGLE_BLOCKS_H_
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "gagestack/command/lines.h"
+#include "gagestack/command/options.h"
 #include "gagestack/command/output.h"
 #include "gagestack/inventory/prepared.h"
+#include "gagestack/modes/writing.h"
 #include "gagestack/numbers/angle.h"
 #include "gagestack/numbers/decimal.h"
 #include "gagestack/search/angle_blocks.h"
@@ -81,61 +81,35 @@ void append_angle_blocks_start(std::string* out, const AngleBlocksLayout& layout
 void append_angle_blocks(std::string* out, const AngleBlocksLayout& layout, const AngleItem& item,
                          const std::vector<AngleStack>& stacks);
 
-// ---- What a set of angle blocks makes ----
-
-// How many angles of each kind the report lists at most.
-constexpr int kFirstAnglesListed = 10;
-
-struct AngleCoverageOptions {
-  int max_blocks = kMostAngleBlocks;
-  bool range_given = false;
-  Decimal from, to;      // --range in seconds, both ends in it
-  int range_places = 0;  // the finer end's places of a second as written
-};
-
-// The angles of a range on the grid of the finest place of a second
-// written (among the blocks, those --without took out and the range's
-// ends, at most 9), each with the fewest blocks that make it.  The range
-// is --range, or from one step of the grid to the -n largest blocks
-// together.  The counts come from the search's table of the fewest, so
-// they take the time of the angles the blocks can make, however wide the
-// range.  With blocks taken out, the tables of the whole inventory are
-// built too, both within kAngleTableBytes.
-class AngleCoverage {
+// The mode as the driver runs it (modes/driver.h): it needs no solver of
+// lengths, the run's own tables answer.
+class AngleBlocksMode {
  public:
-  // False with `error` set.
-  bool prepare(const PreparedInventory& inventory, const AngleCoverageOptions& options, std::string* error);
+  using Item = AngleItem;
+  AngleBlocksMode(const Options& options, const AngleBlocksRun& run)
+      : options_(options),
+        run_(run),
+        layout_{options.format, options.alternatives > 1, options.max_blocks, run.places, options.tolerance} {}
 
-  // The report, every angle in units of 10^-places seconds (r.places).
-  // With blocks taken out, against the whole inventory too.
-  void report(CoverageRecord* r) const;
-
-  // The fewest blocks for the angle `a` of the grid, 0 for none.
-  int fewest(std::int64_t a) const { return fewest_in(*left_, a); }
-
-  // Every angle of the range with its fewest blocks (0: none), one a line:
-  // text "12d30m15s 5", CSV "size,blocks" then "45015,5", JSON {"size":
-  // 45015, "blocks": 5}; handed to `take` in pieces of about 64 kB, until
-  // it returns false.
-  void list(Format format, const std::function<bool(std::string_view)>& take) const;
-
-  int places() const { return places_; }
-  std::int64_t from() const { return from_; }
-  std::int64_t to() const { return to_; }
+  bool operands_together() const { return false; }
+  std::vector<std::string_view> words(std::string_view line) const { return {line}; }
+  std::string read(const std::vector<std::string_view>& words, std::string_view shown, bool too_long, AngleItem* item);
+  std::int64_t reach(const AngleItem&) const { return 0; }
+  void start(Answers* answers);
+  int answer(const AngleItem& item, std::string_view shown, Answers* answers);
 
  private:
-  int fewest_in(const AngleSearch& search, std::int64_t a) const;
-
-  int n_ = kMostAngleBlocks;
-  int places_ = 0;
-  std::int64_t from_ = 0, to_ = 0;
-  std::vector<Decimal> without_;
-  std::unique_ptr<AngleSearch> left_, whole_;  // the blocks left; all of them, with blocks taken out
+  const Options& options_;
+  const AngleBlocksRun& run_;
+  AngleBlocksLayout layout_;
+  std::vector<AngleStack> stacks_;
 };
 
-// The report as text: the angles in degrees, minutes and seconds.  JSON and
-// CSV are those of the length coverage (Writer::coverage), in seconds.
-void append_angle_coverage_text(std::string* out, const CoverageRecord& r);
+// Answers the operands, or when there are none each line of `lines`.
+// Returns the exit status: 0 when every angle has a stack, 1 when some has
+// none, 2 after a bad angle, a read error or a set too large for the tables.
+int answer_angle_blocks(const Options& options, const PreparedInventory& inventory,
+                        const std::vector<std::string>& operands, LineSource* lines, Output* out);
 
 }  // namespace gagestack
 
