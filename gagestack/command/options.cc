@@ -267,14 +267,14 @@ bool set_option(Options* o, int key, const char* value, std::string* error) {
     case kRange: {
       o->measures.emplace_back(key, given);
       if (set_measure(o, key, given, error)) return true;
-      if (o->angle_blocks || !o->not_length.empty()) return false;
+      if (o->angle_blocks) return false;
       // Not a length but maybe what --angle-blocks, given after it, takes:
       // told then, unless --angle-blocks comes.
       Options angles;
       angles.angle_blocks = true;
       std::string angle_error;
       if (!set_measure(&angles, key, given, &angle_error)) return false;
-      o->not_length = *error;
+      if (o->not_length.empty()) o->not_length = *error;
       error->clear();
       return true;
     }
