@@ -80,6 +80,10 @@ int run_command(int argc, char** argv) {
   int opt;
   std::string error;
   while ((opt = getopt_long(argc, argv, table.shorts.c_str(), table.longs.data(), nullptr)) != -1) {
+    // A value refused before, waiting for a later --angle-blocks, is told
+    // before what comes after it.
+    if ((opt == kHelp || opt == kVersion || opt == '?' || opt == ':') && !o.deferred.empty())
+      return usage_error(o.deferred);
     switch (opt) {
       case kHelp: std::fputs(usage().c_str(), stdout); return 0;
       case kVersion: std::puts("gagestack " GAGESTACK_VERSION); return 0;

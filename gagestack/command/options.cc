@@ -207,7 +207,7 @@ constexpr OptionDef kOptionTable[] = {
      kStacksModes, true, kStacksView},
     {"expansion", 0, true, kExpansion, nullptr, nullptr, kStacksModes, true, kStacksView},
     // Angle gage blocks.
-    {"angle-blocks", 0, false, kAngleBlocks, "--angle-blocks", "the blocks and sizes are angles (-n up to 20, default 20)",
+    {"angle-blocks", 0, false, kAngleBlocks, "--angle-blocks", "the blocks and sizes are angles (-n to 20)",
      kAngleBlockModes, true, kStacksView | kCoverageView},
     {"help", 'h', false, kHelp, "--help", "this help, then exit", kEveryMode, false, 0},
     {"version", 'V', false, kVersion, "--version", "the version, then exit", kEveryMode, false, 0},
@@ -245,7 +245,32 @@ const char* whole_decimal(std::string_view text, Decimal* out) {
 
 bool Options::was_given(int key) const { return std::find(given.begin(), given.end(), key) != given.end(); }
 
+namespace {
+
+bool set_option_now(Options* o, int key, const char* value, std::string* error);
+
+}  // namespace
+
 bool set_option(Options* o, int key, const char* value, std::string* error) {
+  if (set_option_now(o, key, value, error)) return true;
+  if (o->angle_blocks) return false;
+  // Refused before any --angle-blocks: an option it does not take waits
+  // for its rule; the first refused is the one told.
+  const OptionDef* d = nullptr;
+  for (const OptionDef& def : kOptionTable)
+    if (def.key == key) d = &def;
+  if (d && (d->modes & kAngleBlockModes) == 0 && o->deferred.empty()) {
+    o->deferred = *error;
+    error->clear();
+    return true;
+  }
+  if (!o->deferred.empty()) *error = o->deferred;
+  return false;
+}
+
+namespace {
+
+bool set_option_now(Options* o, int key, const char* value, std::string* error) {
   // After --angle-blocks, an option it does not take is told so before its
   // value is read as a length.
   if (o->angle_blocks) {
@@ -268,13 +293,7 @@ bool set_option(Options* o, int key, const char* value, std::string* error) {
       o->measures.emplace_back(key, given);
       if (set_measure(o, key, given, error)) return true;
       if (o->angle_blocks) return false;
-      // Not a length but maybe what --angle-blocks, given after it, takes:
-      // told then, unless --angle-blocks comes.
-      Options angles;
-      angles.angle_blocks = true;
-      std::string angle_error;
-      if (!set_measure(&angles, key, given, &angle_error)) return false;
-      if (o->not_length.empty()) o->not_length = *error;
+      if (o->deferred.empty()) o->deferred = *error;
       error->clear();
       return true;
     }
@@ -344,7 +363,7 @@ bool set_option(Options* o, int key, const char* value, std::string* error) {
       o->tolerance = Decimal();
       o->without.clear();
       o->range_given = false;
-      o->not_length.clear();
+      o->deferred.clear();
       for (const auto& [k, v] : o->measures)
         if (!set_measure(o, k, v, error)) return false;
       return true;
@@ -354,6 +373,8 @@ bool set_option(Options* o, int key, const char* value, std::string* error) {
   return false;
 }
 
+}  // namespace
+
 ModeBits mode_of(const Options& o) {
   if (o.angle_blocks) return o.coverage ? kAngleCoverageMode : kAngleBlocksMode;
   return o.coverage ? kCoverageMode : o.together ? kGroupsMode : o.sine_given ? kAnglesMode : kSizesMode;
@@ -361,8 +382,8 @@ ModeBits mode_of(const Options& o) {
 
 bool check_options(const Options& o, std::string* error) {
   const char* what = nullptr;
-  if (!o.not_length.empty()) {
-    *error = o.not_length;
+  if (!o.deferred.empty()) {
+    *error = o.deferred;
     return false;
   }
   if (o.list && !o.coverage) what = "--list needs --coverage";

@@ -66,9 +66,11 @@ struct Options {
   // (-n, -t, --without, --range), in the order given, so that they are
   // read again when --angle-blocks comes after them.
   std::vector<std::pair<int, std::string>> measures;
-  // The first of them that is not a length but is an angle: refused
-  // unless --angle-blocks is given too (check_options).
-  std::string not_length;
+  // The first value refused that --angle-blocks, given after it, would
+  // read otherwise (an angle for -n -t --without --range) or refuse in
+  // other words (an option it does not take): told at the next option
+  // refused or once all are given, unless --angle-blocks comes first.
+  std::string deferred;
 
   // The options given, by key, in the order given: an option the mode
   // does not take is refused even at its default.
