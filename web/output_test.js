@@ -55,3 +55,10 @@ test('messages without the command name, and counts of what was answered', () =>
   assert.deepEqual(answered(GROUPS), { sizes: 2, none: 1 });
   assert.deepEqual([count(1, 'size'), count(1250, 'group'), count(0, 'angle')], ['1 size', '1,250 groups', '0 angles']);
 });
+
+test("an angle stack's blocks are titled as its line writes them, a turned one with its minus sign", () => {
+  assert.deepEqual(blockTitles('15d - 3d + 30m + 20s - 5s = 12d30m15s  (5 blocks, 2 turned)'),
+    ['15d', '-3d', '30m', '20s', '-5s']);
+  assert.deepEqual(blockTitles('2) -45d + 30d + 15d = 0s  (3 blocks, 1 turned)'), ['-45d', '30d', '15d']);
+  assert.deepEqual(blockTitles('1d0m5s = 1d0m5s  (1 block)'), ['1d0m5s']);
+});

@@ -208,7 +208,7 @@ constexpr OptionDef kOptionTable[] = {
     {"expansion", 0, true, kExpansion, nullptr, nullptr, kStacksModes, true, kStacksView},
     // Angle gage blocks.
     {"angle-blocks", 0, false, kAngleBlocks, "--angle-blocks", "the blocks and sizes are angles (-n to 20)",
-     kAngleBlockModes, true, kStacksView | kCoverageView},
+     kAngleBlockModes, true, 0},
     {"help", 'h', false, kHelp, "--help", "this help, then exit", kEveryMode, false, 0},
     {"version", 'V', false, kVersion, "--version", "the version, then exit", kEveryMode, false, 0},
 };
