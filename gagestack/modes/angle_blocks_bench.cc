@@ -13,6 +13,7 @@
 
 #include "gagestack/inventory/inventory.h"
 #include "gagestack/modes/angle_blocks.h"
+#include "gagestack/modes/angle_coverage.h"
 
 namespace {
 
