@@ -868,6 +868,14 @@ class AngleBlocks(unittest.TestCase):
                           "--range=44d59m:45d1m")
         counts = [json.loads(line)["blocks"] for line in out.splitlines()]
         self.assertEqual((len(counts), counts[60]), (121, 1))
+        # A set written in whole minutes is counted by the minute.
+        code, out, _ = gs("--angle-blocks", "-f", ANGLE11, "--coverage")
+        self.assertEqual(out.splitlines()[0], "5999 angles from 1m to 99d59m by 1m, by the fewest blocks that make each:")
+        self.assertEqual(out.splitlines()[-3:], ["  none         1  (not with at most 20 blocks)",
+                                                 "longest run made: 1m to 99d39m (5979 angles)",
+                                                 "first not made: 99d40m"])
+        code, out, _ = gs("--angle-blocks", "-f", ANGLE11, "--coverage", "--json", "--range=1d:1d0m30s")
+        self.assertEqual((json.loads(out)["step"], json.loads(out)["sizes"]), (1, 31))
         # The lost block costs, against the whole set.
         code, out, _ = gs("--angle-blocks", "-f", ANGLE16, "--coverage", "--without=30s", "--range=1s:2m")
         self.assertIn("without 30s, against the whole set:", out)

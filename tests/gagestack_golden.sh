@@ -267,6 +267,8 @@ cases=(
   "angleblocks.txt --angle-blocks -f ANGLE16.DAT --json"
   "angleblocks.txt --angle-blocks -f ANGLE11.DAT --csv -t 30s -n 5"
   "- --angle-blocks -f ANGLE16.DAT --coverage"
+  "- --angle-blocks -f ANGLE11.DAT --coverage --csv"
+  "- --angle-blocks -f ANGLE11.DAT --coverage --list --range=1d:1d0m2s"
   "- --angle-blocks -f ANGLE16.DAT --coverage --json -n 5 --without=30s"
   "- --angle-blocks -f ANGLE16.DAT --coverage --list --csv --range=1d:1d1m"
   "- --angle-blocks -f BADANGLE.DAT 15d"

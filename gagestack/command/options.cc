@@ -122,6 +122,7 @@ bool set_angle_range(Options* o, const std::string& given, std::string* error) {
   o->range_from = from.seconds;
   o->range_to = to.seconds;
   o->range_places = std::max(from.written_places, to.written_places);
+  o->range_unit = std::min(from.written_places > 0 ? 1 : from.written_unit, to.written_places > 0 ? 1 : to.written_unit);
   o->range_given = true;
   return true;
 }

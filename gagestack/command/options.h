@@ -42,6 +42,7 @@ struct Options {
   bool range_given = false;
   Decimal range_from, range_to;  // --range=FROM:TO
   int range_places = 0;  // the finer of the two ends' places as written
+  std::int64_t range_unit = 1;  // with angles: the finer end's written unit (ArcSeconds::written_unit)
   int wear_places = 0;   // the wear length's places as written ("0.050": 3)
   std::vector<Decimal> without;  // --without: a block of each length taken out
   int suggest = 0;        // --suggest=K: the blocks to add, 0 for none

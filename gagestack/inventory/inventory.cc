@@ -106,7 +106,7 @@ bool InventoryReader::end_line() {
       return fail({"'", shown_input(s), "' holds more than an angle: one block a line, a note after ';'"});
     if (static_cast<int>(blocks_.size()) == kMaxInventory)
       return fail({"more than ", std::to_string(kMaxInventory), " blocks"});
-    blocks_.push_back({a.seconds, line_, a.written_places});
+    blocks_.push_back({a.seconds, line_, a.written_places, a.written_unit});
     return next(true);
   }
   const ParsedDecimal p = parse_decimal(s, true);

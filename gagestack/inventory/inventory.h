@@ -26,6 +26,7 @@ struct Block {
   Decimal length;  // an angle's in seconds of arc
   std::int64_t line;  // 1-based line of the file
   int written_places = 0;  // its decimal places as written ("0.1000": 4; an angle's of a second)
+  std::int64_t written_unit = 1;  // an angle's: ArcSeconds::written_unit ("30m": 60)
 };
 
 // The one reader of an inventory, fed the file's bytes in pieces of any

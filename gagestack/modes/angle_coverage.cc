@@ -25,6 +25,15 @@ bool AngleCoverage::prepare(const PreparedInventory& inventory, const AngleCover
     for (const Block& b : *list) places_ = std::max(places_, b.written_places);
   if (options.range_given) places_ = std::max(places_, options.range_places);
   places_ = std::min(places_, kMaxPlaces);
+  // The grid's step: the finest unit written, each a multiple of the next
+  // finer (a degree, a minute, a second, its decimal places).
+  const auto unit_of = [&](std::int64_t unit, int places) {
+    return static_cast<std::int64_t>(unit * pow10(places_ - std::min(places, places_)));
+  };
+  step_ = unit_of(3600, 0);
+  for (const auto* list : {&inventory.blocks, &inventory.taken_out})
+    for (const Block& b : *list) step_ = std::min(step_, unit_of(b.written_unit, b.written_places));
+  if (options.range_given) step_ = std::min(step_, unit_of(options.range_unit, options.range_places));
   const auto fail = [&](const std::string& why) {
     *error = inventory.name + ": --coverage: " + why;
     return false;
@@ -56,7 +65,7 @@ bool AngleCoverage::prepare(const PreparedInventory& inventory, const AngleCover
   } else {
     const __int128 top = static_cast<__int128>(left_->reach()) * left_->gcd() * pow10(places_ - left_->places());
     if (top > kMaxUnits) return fail("the range is more than 10^18 steps of its grid");
-    from_ = 1;
+    from_ = step_;
     to_ = static_cast<std::int64_t>(top);
   }
   return true;
@@ -72,7 +81,8 @@ void AngleCoverage::report(CoverageRecord* r) const {
   r->places = places_;
   r->from = from_;
   r->to = to_;
-  r->sizes = to_ >= from_ ? to_ - from_ + 1 : 0;
+  r->step = step_;
+  r->sizes = to_ >= from_ ? (to_ - from_) / step_ + 1 : 0;
   r->max_blocks = n_;
   r->by_blocks.assign(static_cast<std::size_t>(n_), 0);
   // The sums the blocks left make that are angles of the range, in order;
@@ -90,7 +100,7 @@ void AngleCoverage::report(CoverageRecord* r) const {
     }
     ++r->by_blocks[static_cast<std::size_t>(c - 1)];
     ++made;
-    run = unit == 1 ? run + 1 : 1;
+    run = unit == step_ ? run + 1 : 1;
     if (run > best) {
       best = run;
       best_from = t - run + 1;
@@ -104,7 +114,7 @@ void AngleCoverage::report(CoverageRecord* r) const {
   }
   // Each angle passed over is made, so this stops within the sums made.
   r->first_not_made.clear();
-  for (std::int64_t a = from_; a <= to_ && static_cast<int>(r->first_not_made.size()) < kFirstAnglesListed; ++a)
+  for (std::int64_t a = from_; a <= to_ && static_cast<int>(r->first_not_made.size()) < kFirstAnglesListed; a += step_)
     if (fewest(a) == 0) r->first_not_made.push_back(a);
   if (!whole_) return;
   // Against the whole inventory: its sums are those of the blocks left and
@@ -131,7 +141,7 @@ void AngleCoverage::report(CoverageRecord* r) const {
 void AngleCoverage::list(Format format, const std::function<bool(std::string_view)>& take) const {
   std::string buf;
   if (format == Format::kCsv) buf += "size,blocks\n";
-  for (std::int64_t a = from_; a <= to_; ++a) {
+  for (std::int64_t a = from_; a <= to_; a += step_) {
     switch (format) {
       case Format::kText:
         append_arc(&buf, a, places_);
@@ -189,7 +199,7 @@ void append_angle_coverage_text(std::string* out, const CoverageRecord& r) {
   *out += " to ";
   append_arc(out, r.to, p);
   *out += " by ";
-  append_arc(out, 1, p);
+  append_arc(out, r.step, p);
   *out += ", by the fewest blocks that make each:\n";
   for (std::size_t k = 0; k < r.by_blocks.size(); ++k) {
     *out += "  ";
@@ -206,7 +216,7 @@ void append_angle_coverage_text(std::string* out, const CoverageRecord& r) {
     append_arc(out, r.run_from, p);
     *out += " to ";
     append_arc(out, r.run_to, p);
-    const std::int64_t n = (r.run_to - r.run_from) + 1;
+    const std::int64_t n = (r.run_to - r.run_from) / r.step + 1;
     *out += " (" + std::to_string(n) + (n == 1 ? " angle)\n" : " angles)\n");
   } else {
     *out += "none\n";
@@ -241,6 +251,7 @@ int answer_angle_coverage(const Options& options, const PreparedInventory& inven
   o.from = options.range_from;
   o.to = options.range_to;
   o.range_places = options.range_places;
+  o.range_unit = options.range_unit;
   AngleCoverage coverage;
   std::string error;
   if (!coverage.prepare(inventory, o, &error)) {

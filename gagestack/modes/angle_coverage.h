@@ -28,11 +28,13 @@ struct AngleCoverageOptions {
   bool range_given = false;
   Decimal from, to;      // --range in seconds, both ends in it
   int range_places = 0;  // the finer end's places of a second as written
+  std::int64_t range_unit = 1;  // the finer end's written unit (ArcSeconds::written_unit)
 };
 
-// The angles of a range on the grid of the finest place of a second
-// written (among the blocks, those --without took out and the range's
-// ends, at most 9), each with the fewest blocks that make it.  The range
+// The angles of a range on the grid of the finest place written (among
+// the blocks, those --without took out and the range's ends, at most 9
+// places of a second; a minute or a degree when all are written in whole
+// minutes or degrees), each with the fewest blocks that make it.  The range
 // is --range, or from one step of the grid to the -n largest blocks
 // together.  The counts come from the search's table of the fewest, so
 // they take the time of the angles the blocks can make, however wide the
@@ -65,6 +67,7 @@ class AngleCoverage {
 
   int n_ = kMostAngleBlocks;
   int places_ = 0;
+  std::int64_t step_ = 1;  // the grid's step, in units of 10^-places_ seconds
   std::int64_t from_ = 0, to_ = 0;
   std::vector<Decimal> without_;
   std::unique_ptr<AngleSearch> left_, whole_;  // the blocks left; all of them, with blocks taken out

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <random>
+#include <tuple>
 
 #include "gagestack/inventory/inventory.h"
 #include "gagestack/numbers/angle.h"
@@ -206,6 +207,57 @@ TEST(AngleBlocksTest, ListsEveryAngleOfTheGrid) {
   // 40s is 1m - 20s: two blocks, on the set's own grid of 20 seconds.
   EXPECT_EQ(coverage.fewest(400), 2);
   EXPECT_EQ(coverage.fewest(401), 0);
+}
+
+// A set written in whole minutes (or degrees) is counted on a grid of a
+// minute (or a degree), unless a block or an end of the range is written
+// finer; every count, run and list goes by that step.
+TEST(AngleBlocksTest, TheGridIsTheUnitWritten) {
+  struct Case {
+    const char* set;
+    bool range_given;
+    const char* from;
+    const char* to;
+    std::int64_t step, sizes, not_made;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"1d\n20m\n", false, "", "", 60, 80, 76, "80 angles from 1m to 1d20m by 1m"},
+      {"2d\n1d\n", false, "", "", 3600, 3, 0, "3 angles from 1d to 3d by 1d"},
+      {"1d\n20m\n", true, "40m", "1d", 60, 21, 19, "21 angles from 40m to 1d by 1m"},
+      {"1d\n20m\n", true, "40m", "1d0m0s", 1, 1201, 1199, "1201 angles from 40m to 1d by 1s"},
+      {"1d\n20m\n5s\n", false, "", "", 1, 4805, 4792, "4805 angles from 1s to 1d20m5s by 1s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const PreparedInventory set = angle_set(c.set);
+    AngleCoverageOptions options;
+    options.range_given = c.range_given;
+    if (c.range_given) {
+      ArcSeconds from, to;
+      ASSERT_EQ(read_arc_seconds(c.from, &from), nullptr);
+      ASSERT_EQ(read_arc_seconds(c.to, &to), nullptr);
+      options.from = from.seconds;
+      options.to = to.seconds;
+      options.range_places = std::max(from.written_places, to.written_places);
+      options.range_unit = std::min(from.written_unit, to.written_unit);
+    }
+    AngleCoverage coverage;
+    std::string error;
+    ASSERT_TRUE(coverage.prepare(set, options, &error)) << error;
+    CoverageRecord r;
+    coverage.report(&r);
+    EXPECT_EQ(std::tie(r.step, r.sizes, r.not_made), std::tie(c.step, c.sizes, c.not_made));
+    std::string text;
+    append_angle_coverage_text(&text, r);
+    EXPECT_EQ(text.substr(0, text.find(',')), c.text);
+    std::string list;
+    coverage.list(Format::kCsv, [&](std::string_view piece) {
+      list.append(piece);
+      return true;
+    });
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), r.sizes + 1);
+  }
 }
 
 }  // namespace

@@ -296,6 +296,7 @@ const char* read_arc_seconds(std::string_view text, ArcSeconds* out) {
   out->seconds = seconds;
   out->written_places = std::max({0, std::min(p.written_places, kMaxPlaces) - kPlacesFewer[first + last],
                                   seconds.places});
+  out->written_unit = p.written_places == 0 ? kSeconds[first + last] : 1;
   return nullptr;
 }
 

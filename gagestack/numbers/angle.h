@@ -51,6 +51,10 @@ void append_dms(std::string* out, long double seconds);
 struct ArcSeconds {
   Decimal seconds;         // at least 0, no trailing zero in its decimals
   int written_places = 0;  // the seconds' decimal places the text fixes, trailing zeros counted
+  // The seconds of the last part written when it is whole degrees (3600)
+  // or whole minutes (60), the grid it is written on; else 1 (the grid
+  // is then written_places).
+  std::int64_t written_unit = 1;
 };
 
 // Reads an angle of angle gage blocks: every form read_angle reads, of any
