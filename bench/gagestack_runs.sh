@@ -5,7 +5,9 @@
 # inventories, inventories with more decimals to show how time grows, and
 # wide tolerances; stacks from a calibration certificate; angles on a sine
 # bar and groups of sizes made together;
-# then what a set makes (--coverage, --list, --without, --suggest).  A
+# then what a set makes (--coverage, --list, --without, --suggest); angle
+# gage blocks (--angle-blocks: every angle to 90 degrees by the second, and
+# what the 16-piece set makes).  A
 # row's hyperfine runs are RUNS, or its own runs=n for the slow ones.
 #
 #   bench/gagestack_runs.sh        RUNS=n sets hyperfine's runs (default 20),
@@ -21,6 +23,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp inventories/INCH81.DAT "$work/inch81.dat"
 cp inventories/INCH81_CERT.csv "$work/inch81_cert.csv"
+cp inventories/ANGLE16.DAT "$work/angle16.dat"
 
 python3 - "$work" <<'PY'
 import os, random, sys
@@ -65,6 +68,9 @@ put("catalogue200.dat", "".join("%d.%04d\n" % divmod(rng.randint(500, 40000), 10
 put("sizes1000_14.txt", "".join("%d.%04d\n" % divmod(rng.randint(2000, 140000), 10000) for _ in range(1000)))
 # Setups: 1,000 angles from 0.01 to 60 degrees.
 put("angles.txt", "".join("%.4f\n" % (0.01 + i * 59.99 / 999) for i in range(1000)))
+# Angle gage blocks: every angle from 0d0m1s to 90d by one second.
+put("arcs.txt", "".join("%dd%dm%ds\n" % (s // 3600, s // 60 % 60, s % 60) for s in range(1, 324001)))
+put("arc.txt", "12d30m15s\n")
 PY
 # Setups: groups of the sizes the set makes alone with at most five blocks
 # (random pairs, pairs of equal sizes, random groups of three).
@@ -138,3 +144,8 @@ row "81-piece set, -n 10, --sine=5, 1,000 angles 0.01 to 60 degrees" angles.txt 
 row "81-piece set, -n 10, --together, 1,000 random pairs" pairs.txt -f inch81.dat -n 10 --together
 row "81-piece set, -n 10, --together, 1,000 pairs of equal sizes" equal.txt -f inch81.dat -n 10 --together
 row "81-piece set, -n 10, --together, 100 random groups of three (sum at most 15)" threes.txt -f inch81.dat -n 10 --together
+row "16-piece angle set, one angle (start-up)" arc.txt -f angle16.dat --angle-blocks
+row "16-piece angle set, 324,000 angles 0d0m1s to 90d by 1s, --json" arcs.txt -f angle16.dat --angle-blocks --json
+row "16-piece angle set, --coverage (1s to 99d59m59s)" one.txt -f angle16.dat --angle-blocks --coverage
+row "16-piece angle set, --coverage --list --csv (359,999 lines)" one.txt -f angle16.dat --angle-blocks --coverage --list --csv
+row "16-piece angle set, --coverage --without 30s" one.txt -f angle16.dat --angle-blocks --coverage --without 30s

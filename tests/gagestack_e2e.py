@@ -979,6 +979,173 @@ class Coverage(unittest.TestCase):
         self.assertEqual((code, json.loads(out)["suggest"]["made_after"] > json.loads(out)["suggest"]["made_before"]),
                          (0, True))
 
+ANGLE16 = os.path.join(INVENTORIES, "ANGLE16.DAT")
+ANGLE11 = os.path.join(INVENTORIES, "ANGLE11.DAT")
+
+
+def arc_seconds(text):
+    """An angle as --angle-blocks writes it (12d30m15s, -5s) in seconds."""
+    sign = -1 if text.startswith("-") else 1
+    total, number = 0.0, ""
+    for ch in text.lstrip("-"):
+        if ch in "dms":
+            total += float(number) * {"d": 3600, "m": 60, "s": 1}[ch]
+            number = ""
+        else:
+            number += ch
+    return sign * total
+
+
+class AngleBlocks(unittest.TestCase):
+    """Angle gage blocks: each block added or turned end for end."""
+
+    def test_angles_in_each_format(self):
+        self.assertEqual(gs("--angle-blocks", "-f", ANGLE16, "12d30m15s", "0", "99d40m", "-a", "2"), (1, (
+            "12d30m15s\n"
+            "  1) 15d - 3d + 30m + 20s - 5s = 12d30m15s  (5 blocks, 2 turned)\n"
+            "  2) 15d - 3d + 30m + 30s - 20s + 5s = 12d30m15s  (6 blocks, 2 turned)\n"
+            "0\n"
+            "  1) -45d + 30d + 15d = 0s  (3 blocks, 1 turned)\n"
+            "  2) 45d - 30d - 15d = 0s  (3 blocks, 2 turned)\n"
+            "99d40m\n"
+            "  no stack of at most 20 blocks\n"), ""))
+        self.assertEqual(gs("--angle-blocks", "-f", ANGLE16, "--json", "12d30m15s", "12\u00b030'15\""), (0, (
+            '{"angle": "12d30m15s", "size": 45015, "stacks": [{"blocks": [54000, -10800, 1800, 20, -5], '
+            '"total": 45015, "deviation": 0, "subtracted": 2}]}\n'
+            '{"angle": "12\u00b030\'15\\"", "size": 45015, "stacks": [{"blocks": [54000, -10800, 1800, 20, -5], '
+            '"total": 45015, "deviation": 0, "subtracted": 2}]}\n'), ""))
+        self.assertEqual(gs("--angle-blocks", "-f", ANGLE11, "--csv", "-t", "30s", "12:30:15", "99d40m"), (1, (
+            "angle,alternative,count,blocks,total,deviation,subtracted\n"
+            "12:30:15,1,3,54000 -10800 1800,45000,-15,1\n"
+            "99d40m,0,0,,,,\n"), ""))
+        # From standard input, -t within and -n; a bad angle is told in its
+        # place and the rest answered.
+        code, out, err = gs("--angle-blocks", "-n", "3", "-t", "1m", stdin=b"12d29m\n\nx\n1s\n", inventory=(
+            "; Angle gage blocks\n15d\n3d\n30m\n"))
+        self.assertEqual((code, err), (2, "gagestack: bad angle 'x': not an angle\n"))
+        self.assertEqual(out.splitlines()[2:], ["1s", "  no stack of at most 3 blocks within 1m"])
+
+    def test_the_fewest_blocks_as_every_signed_sum_finds_them(self):
+        rng = random.Random(7)
+        for _ in range(4):
+            blocks = sorted(rng.sample(range(1, 400), 7), reverse=True)
+            fewest = {}
+            for signs in range(3 ** len(blocks)):
+                total, count, k = 0, 0, signs
+                for b in blocks:
+                    k, d = divmod(k, 3)
+                    if d:
+                        total += b if d == 1 else -b
+                        count += 1
+                if count and total >= 0 and (total not in fewest or count < fewest[total]):
+                    fewest[total] = count
+            angles = rng.sample(range(0, sum(blocks) + 1), 40)
+            inventory = "".join(f"{b}s\n" for b in blocks)
+            code, out, err = gs("--angle-blocks", "--json", *[f"{a}s" for a in angles], inventory=inventory)
+            self.assertEqual(err, "")
+            for a, line in zip(angles, out.splitlines()):
+                record = json.loads(line)
+                self.assertEqual(record["size"], a)
+                if a not in fewest:
+                    self.assertEqual(record["stacks"], [])
+                    continue
+                stack = record["stacks"][0]
+                self.assertEqual((len(stack["blocks"]), sum(stack["blocks"]), stack["total"]), (fewest[a], a, a))
+                self.assertEqual(stack["subtracted"], sum(1 for b in stack["blocks"] if b < 0))
+                # Each block is one of the set, used at most once.
+                self.assertTrue(set(abs(b) for b in stack["blocks"]) <= set(blocks))
+                self.assertEqual(len(set(abs(b) for b in stack["blocks"])), len(stack["blocks"]))
+
+    def test_coverage_of_the_set_of_16(self):
+        code, out, err = gs("--angle-blocks", "-f", ANGLE16, "--coverage")
+        self.assertEqual((code, err), (0, ""))
+        lines = out.splitlines()
+        self.assertEqual(lines[0], "359999 angles from 1s to 99d59m59s by 1s, by the fewest blocks that make each:")
+        self.assertEqual(lines[21:], ["  none           4  (not with at most 20 blocks)",
+                                      "longest run made: 1s to 99d39m39s (358779 angles)",
+                                      "first not made: 99d39m40s 99d40m 99d40m20s 99d59m40s"])
+        code, out, _ = gs("--angle-blocks", "-f", ANGLE16, "--coverage", "--json", "-n", "5")
+        report = json.loads(out)
+        self.assertEqual((report["from"], report["to"], report["step"], report["sizes"]), (1, 352800, 1, 352800))  # to the 5 largest: 98d
+        self.assertEqual(report["sizes"], sum(report["by_blocks"]) + report["not_made"])
+        self.assertEqual(report["by_blocks"][:2], [16, 226])
+        code, out, _ = gs("--angle-blocks", "-f", ANGLE16, "--coverage", "--csv", "-n", "2")
+        self.assertEqual(out.splitlines()[:3], ["blocks,sizes", "1,16", "2,226"])
+        # The list counts as the report does; text in degrees, CSV in seconds.
+        self.assertEqual(gs("--angle-blocks", "-f", ANGLE16, "--coverage", "--list", "--range=1d:1d0m3s"),
+                         (0, "1d 1\n1d0m1s 2\n1d0m2s 3\n1d0m3s 2\n", ""))
+        self.assertEqual(gs("--angle-blocks", "-f", ANGLE16, "--coverage", "--list", "--csv", "--range=0:2s")[1],
+                         "size,blocks\n0,3\n1,1\n2,2\n")
+        code, out, _ = gs("--angle-blocks", "-f", ANGLE16, "--coverage", "--list", "--json", "-n", "4",
+                          "--range=44d59m:45d1m")
+        counts = [json.loads(line)["blocks"] for line in out.splitlines()]
+        self.assertEqual((len(counts), counts[60]), (121, 1))
+        # A set written in whole minutes is counted by the minute.
+        code, out, _ = gs("--angle-blocks", "-f", ANGLE11, "--coverage")
+        self.assertEqual(out.splitlines()[0], "5999 angles from 1m to 99d59m by 1m, by the fewest blocks that make each:")
+        self.assertEqual(out.splitlines()[-3:], ["  none         1  (not with at most 20 blocks)",
+                                                 "longest run made: 1m to 99d39m (5979 angles)",
+                                                 "first not made: 99d40m"])
+        code, out, _ = gs("--angle-blocks", "-f", ANGLE11, "--coverage", "--json", "--range=1d:1d0m30s")
+        self.assertEqual((json.loads(out)["step"], json.loads(out)["sizes"]), (1, 31))
+        # The lost block costs, against the whole set.
+        code, out, _ = gs("--angle-blocks", "-f", ANGLE16, "--coverage", "--without=30s", "--range=1s:2m")
+        self.assertIn("without 30s, against the whole set:", out)
+        self.assertIn("first no longer made: 10s 30s 50s 1m10s 1m30s 1m50s", out)
+
+    def test_without_answers_as_if_the_block_were_not_there(self):
+        self.assertEqual(gs("--angle-blocks", "-f", ANGLE16, "--without=15d", "15d")[1],
+                         "15d\n  45d - 30d = 15d  (2 blocks, 1 turned)\n")
+
+    def test_usage_and_bad_input(self):
+        cases = [(["-w", "1d", "1"], "--wear cannot be given with --angle-blocks"),
+                 (["--together", "1"], "--together cannot be given with --angle-blocks"),
+                 (["--sine=5", "1"], "--sine cannot be given with --angle-blocks"),
+                 (["--temperature=20", "1"], "--temperature cannot be given with --angle-blocks"),
+                 (["--coverage", "-a", "1"], "--alternatives cannot be given with --coverage"),
+                 (["--coverage", "-t", "1s"], "--tolerance cannot be given with --coverage"),
+                 (["--catalogue=C", "--suggest=1"], "--catalogue cannot be given with --angle-blocks"),
+                 (["--coverage", "1d"], "--coverage takes no angles"),
+                 (["-n", "21", "1"], "--max-blocks: '21' is not a whole number from 1 to 20"),
+                 (["-t", "1x", "1"], "--tolerance: '1x': not an angle"),
+                 (["--without=0s", "1"], "--without: '0s': not a positive angle"),
+                 (["--coverage", "--range=2d"], "--range: '2d': not FROM:TO, two angles"),
+                 (["--coverage", "--range=2d:1d"], "--range: '2d:1d': FROM is more than TO"),
+                 (["--list", "1"], "--list needs --coverage"),
+                 (["--angle-blocks=1", "1"], "option '--angle-blocks' takes no value")]
+        for args, message in cases:
+            orders = [["--angle-blocks"] + args]
+            if args[0] != "--angle-blocks=1":
+                orders.append(args + ["--angle-blocks"])
+            for order in orders:
+                with self.subTest(args=order):
+                    code, out, err = gs(*order, inventory="15d\n")
+                    self.assertEqual((code, out), (2, ""))
+                    self.assertTrue(err.startswith("gagestack: " + message), err)
+        # Without --angle-blocks the first value refused is told, as ever,
+        # whatever follows it.
+        for args in (["-t", "5s", "-n", "0"], ["-t", "5s", "--bogus"], ["-t", "5s", "--help"], ["-w", "1d", "-V"],
+                     ["-t", "5s", "--list"]):
+            with self.subTest(args=args):
+                self.assertEqual(gs(*args, "1", inventory="0.5\n")[2].splitlines()[0],
+                                 "gagestack: " + ("--wear: '1d'" if args[0] == "-w" else "--tolerance: '5s'") +
+                                 ": not a decimal number")
+        # An inventory of lengths read as angles is read strictly.
+        cases = [("15d\nabc\n", "gagestack: SPACEBLK.DAT:2: 'abc' does not begin with an angle\n"),
+                 ("15d 30m\n", "gagestack: SPACEBLK.DAT:1: '15d 30m' holds more than an angle: one block a line, "
+                                "a note after ';'\n"),
+                 ("15d\n", None)]
+        for inventory, message in cases:
+            code, out, err = gs("--angle-blocks", "15d", inventory=inventory)
+            self.assertEqual((code, err), (2, message) if message else (0, ""))
+        self.assertEqual(gs("--angle-blocks", "--without=3d", "15d", inventory="15d\n")[2],
+                         "gagestack: SPACEBLK.DAT: --without 3d is named once; the inventory has no block of that "
+                         "angle\n")
+        self.assertEqual(gs("--angle-blocks", "-f", "-", stdin=b"15d\n"),
+                         (2, "", "gagestack: with the inventory on standard input (-f -), the angles are given as "
+                                 "arguments\nTry 'gagestack --help' for more information.\n"))
+        self.assertEqual(gs("--angle-blocks", "-f", "-", "15d", stdin=b"15d\n")[:2], (0, "15d\n  15d = 15d  (1 block)\n"))
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -50,6 +50,8 @@ printf '30\n\n12d30m15s\n12:30:15\n90\n0.0001\nx\n12d70m\n-5\n' > angles.txt
 printf '3.6742 3.6742\n0.1001 0.1001\n\n1.25\t1.25\nx 1\n1 2 3 4 5 6 7 8 9 10 11\n0.35 0.35 0.35\n' > groups.txt
 printf '30 12d30m15s\n45 45\nx 30\n' > anglegroups.txt
 printf '0.1\n0.2\n' > inv_stdin.txt
+printf '12d30m15s\n\n0\nx\n99d40m\n12:30:15.5\n' > angleblocks.txt
+printf '; Angle gage blocks\n15d\n3d 2\n' > BADANGLE.DAT
 : > empty.txt
 
 # ---- The runs: a file for standard input (- for none), then the arguments ----
@@ -273,6 +275,20 @@ cases=(
   "INCH81_CERT.csv --certificate=- --on=2026-12-13 0.35"
   "- --certificate=INCH81_CERT.csv -f INCH81.DAT 1"
   "- --certificate=BAD.DAT 1"
+  # Angle gage blocks: items, formats, coverage, usage.
+  "- --angle-blocks -f ANGLE16.DAT 12d30m15s 0 99d40m -a 2"
+  "angleblocks.txt --angle-blocks -f ANGLE16.DAT --json"
+  "angleblocks.txt --angle-blocks -f ANGLE11.DAT --csv -t 30s -n 5"
+  "- --angle-blocks -f ANGLE16.DAT --coverage"
+  "- --angle-blocks -f ANGLE11.DAT --coverage --csv"
+  "- --angle-blocks -f ANGLE11.DAT --coverage --list --range=1d:1d0m2s"
+  "- --angle-blocks -f ANGLE16.DAT --coverage --json -n 5 --without=30s"
+  "- --angle-blocks -f ANGLE16.DAT --coverage --list --csv --range=1d:1d1m"
+  "- --angle-blocks -f BADANGLE.DAT 15d"
+  "- -t 5s --angle-blocks -f ANGLE16.DAT 1d"
+  "- --angle-blocks -w 1d 1d"
+  "- --angle-blocks --coverage 1d"
+  "- --angle-blocks -n 21 1d"
 )
 
 differ=0

@@ -17,7 +17,7 @@ check_tree() {  # root: the programs, pages and inventories are there and run
   done
   local n
   n=$(ls "$root/$share"/*.DAT | wc -l)
-  [ "$n" -eq 5 ] || { echo "expected 5 inventories under $root/$share, found $n"; exit 1; }
+  [ "$n" -eq 7 ] || { echo "expected 7 inventories under $root/$share, found $n"; exit 1; }
   n=$(ls "$root/$share"/*_CERT.csv | wc -l)
   [ "$n" -eq 2 ] || { echo "expected 2 sample certificates under $root/$share, found $n"; exit 1; }
   mkdir -p "$work/run"

@@ -40,6 +40,13 @@ CHECKS = {"Together": "--together"}
 OWN = "Your own"
 
 
+def angle_set(text):
+    """Whether the page gives an inventory --angle-blocks: its first line
+    that is not blank is a comment beginning "Angle gage blocks"."""
+    first = next((l for l in text.splitlines() if l.strip()), "")
+    return re.match(r"\s*;\s*Angle gage blocks", first.lstrip("\ufeff")) is not None
+
+
 def native(inventory, fields, sizes, *extra, on=None):
     """gagestack run as the page runs it: the inventory, a (name, text) pair,
     in a file of that name in the current folder (with `on`, a day
@@ -48,6 +55,8 @@ def native(inventory, fields, sizes, *extra, on=None):
     stderr lines as the page shows them: without the command's name)."""
     name, text = inventory
     args = ["--certificate=" + name, "--on=" + on] if on else ["-f", name]
+    if angle_set(text):
+        args.append("--angle-blocks")
     for label, value in fields.items():
         if value and label in FLAGS:
             args += [FLAGS[label], value]
@@ -107,8 +116,9 @@ class Page:
             Select(self.control("Block set")).select_by_visible_text(OWN)
             self.set_text("Inventory", own)
         fields = dict(fields)
+        most = "20" if angle_set(self.control("Inventory").get_attribute("value")) else "5"
         for label in FLAGS:
-            value = fields.get(label, "5" if label == "Most blocks" else "1" if label == "Alternatives" else "")
+            value = fields.get(label, most if label == "Most blocks" else "1" if label == "Alternatives" else "")
             if label == "Most blocks":
                 Select(self.control(label)).select_by_visible_text(value)
             else:
@@ -221,6 +231,14 @@ class SameAsTheCommand(PageTest):
         ("INCH81.DAT", {"Together": True, "Alternatives": "3"}, "1 2"),
         ("INCH81.DAT", {"Expansion": "9.4"}, "1"),
         ("INCH81.DAT", {"Sine bar": "0"}, "30"),
+        # Angle gage blocks: a shipped angle set, one's own, the options
+        # they take in angles, and one they do not take.
+        ("ANGLE16.DAT", {}, "12d30m15s 0 99d40m x 12:30:15 12\u00b030'15\""),
+        ("ANGLE11.DAT", {"Tolerance": "30s", "Alternatives": "2", "Most blocks": "12"}, "12d30m15s 1d 99d40m"),
+        (("Inventory", "; Angle gage blocks of our own\n15d\n3d\n30m\n20s\n5s\n"), {"Without": "5s"},
+         "12d30m15s 12d30m20s"),
+        ("ANGLE16.DAT", {"Wear block": "1d"}, "1d"),
+        ("ANGLE16.DAT", {"Most blocks": "3"}, "1d 1s"),
     ]
 
     def test_downloads_lines_and_messages(self):
@@ -341,6 +359,9 @@ class WhatTheSetMakes(PageTest):
         ("INCH81.DAT", {"Wear block": "0.3"}),
         ("INCH81.DAT", {"Without": "0.1005", "Range": "0.1:3"}),
         ("METRIC87.DAT", {"Range": "3:1"}),
+        # Angle gage blocks: the angles of the range charted.
+        ("ANGLE16.DAT", {}),
+        ("ANGLE16.DAT", {"Most blocks": "6", "Without": "30s", "Range": "1d:2d"}),
     ]
 
     def test_report_downloads_and_chart(self):
@@ -409,6 +430,33 @@ class Drawing(PageTest):
                 self.assertEqual(self.page.titles(), titles)
                 # Each stack of a group headed by the size it makes.
                 self.assertEqual([e.text for e in self.driver.find_elements(By.CSS_SELECTOR, "#answers .for")], heads)
+
+    def test_angle_blocks_are_wedges_in_the_order_of_the_line(self):
+        self.page.ask(inventory="ANGLE16.DAT", fields={"Alternatives": "2"}, sizes="12d30m15s 45d")
+        wedges = [svg.find_elements(By.CSS_SELECTOR, "polygon")
+                  for svg in self.driver.find_elements(By.CSS_SELECTOR, "#answers svg")]
+        titles = [[w.get_attribute("textContent") for w in svg] for svg in wedges]
+        self.assertEqual(titles, [["15d", "-3d", "30m", "20s", "-5s"], ["15d", "-3d", "30m", "30s", "-20s", "5s"],
+                                  ["45d"], ["30d", "15d"]])
+        # A turned block falls the other way, in a colour of its own.
+        for svg in wedges:
+            for w in svg:
+                corners = [tuple(map(float, p.split(","))) for p in w.get_attribute("points").split()]
+                left, right = corners[0][1] - corners[3][1], corners[1][1] - corners[2][1]
+                turned = w.get_attribute("textContent").startswith("-")
+                self.assertEqual(left > right, turned, w.get_attribute("textContent"))
+                self.assertEqual(w.get_attribute("class"), "turned" if turned else "block")
+        # Drawn in order of their angles, 5 seconds still a wedge to see.
+        rise = {w.get_attribute("textContent").lstrip("-"): w.rect["height"] for w in wedges[0]}
+        self.assertGreater(rise["5s"], 6)
+        self.assertTrue(rise["15d"] > rise["3d"] > rise["30m"] > rise["20s"] > rise["5s"], rise)
+        # Most blocks goes to 20 with angle blocks, back to 10 with lengths.
+        most = Select(self.page.control("Most blocks"))
+        self.assertEqual((most.first_selected_option.text, [o.text for o in most.options if o.is_enabled()][-1]),
+                         ("20", "20"))
+        Select(self.page.control("Block set")).select_by_value("INCH81.DAT")
+        self.assertEqual((most.first_selected_option.text, [o.text for o in most.options if o.is_enabled()][-1]),
+                         ("5", "10"))
 
     def test_each_drawing_is_named_a_drawing_of_its_line(self):
         self.page.ask(inventory="INCH81.DAT", fields={"Alternatives": "2"}, sizes="4.1001")

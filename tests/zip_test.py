@@ -23,7 +23,7 @@ if page:
                 page_files["web/" + os.path.relpath(os.path.join(folder, f), page).replace(os.sep, "/")] = data.read()
 top = name[:-len(".zip")] + "/"
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "msvcrt.dll", "advapi32.dll", "ws2_32.dll"}
-SAMPLES = ["INCH81.DAT", "INCH81W.DAT", "METRIC103.DAT", "METRIC112.DAT", "METRIC87.DAT",
+SAMPLES = ["ANGLE11.DAT", "ANGLE16.DAT", "INCH81.DAT", "INCH81W.DAT", "METRIC103.DAT", "METRIC112.DAT", "METRIC87.DAT",
            "INCH81_CERT.csv", "METRIC87_CERT.csv"]
 failures = []
 

@@ -3,7 +3,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { blockWidths, placeLabels, THINNEST } = require('./drawing.js');
+const { blockWidths, placeLabels, wedgeDegrees, wedgePoints, WEDGE_LEAST, WEDGE_MOST, THINNEST } = require('./drawing.js');
 
 const sum = (a) => a.reduce((x, y) => x + y, 0);
 
@@ -47,4 +47,27 @@ test('labels that do not fit go below, in rows where none overlaps another, with
   }
   // Nothing below: no rows.
   assert.equal(placeLabels(['3.0000', '1.0000'], [150, 50], 200).rows, 0);
+});
+
+test('a wedge is drawn steeper for a larger angle, the smallest still a wedge, none past the steepest', () => {
+  // 1s, 5s, 20s, 1m, 30m, 1d, 3d, 15d, 45d, 90d (seconds).
+  const angles = [1, 5, 20, 60, 1800, 3600, 10800, 54000, 162000, 324000];
+  const drawn = angles.map(wedgeDegrees);
+  assert.equal(drawn[0], WEDGE_LEAST);
+  for (let i = 1; i < angles.length - 1; ++i) assert.ok(drawn[i] > drawn[i - 1], String(angles[i]));
+  assert.equal(drawn[drawn.length - 2], WEDGE_MOST);
+  assert.equal(drawn[drawn.length - 1], WEDGE_MOST);
+  assert.equal(wedgeDegrees(-1800), wedgeDegrees(1800));
+});
+
+test('an added block rises the way it is wrung, a turned one is the same wedge turned end for end', () => {
+  const added = wedgePoints(1800, 10, 60, 100);
+  const turned = wedgePoints(-1800, 10, 60, 100);
+  // Standing on the same base, from x to x + width.
+  for (const p of [added, turned]) assert.deepEqual([p[0], p[1]], [[10, 100], [70, 100]]);
+  const slope = (p) => (p[3][1] - p[2][1]) / 60;  // rise to the right (y is downwards)
+  assert.ok(Math.abs(slope(added) - Math.tan((wedgeDegrees(1800) * Math.PI) / 180)) < 1e-9);
+  assert.ok(Math.abs(slope(turned) + slope(added)) < 1e-9);
+  // Turned end for end: the thin end's height and the thick end's swap.
+  assert.deepEqual([turned[2][1], turned[3][1]], [added[3][1], added[2][1]]);
 });

@@ -8,10 +8,10 @@
 (function (page) {
   'use strict';
 
-  const { Inventory, OWN } = page.inventory;
+  const { Inventory, OWN, isAngleSet } = page.inventory;
   const { EngineClient } = page.engineClient;
   const { sizeReader, blockTitles, certificateTitles, messageLines, count } = page.output;
-  const { drawStack, THINNEST } = page.drawing;
+  const { drawStack, drawWedges, THINNEST } = page.drawing;
 
   const $ = (id) => document.getElementById(id);
   const form = $('ask');
@@ -55,6 +55,23 @@
   function showInventory() {
     setChoice.value = inventory.choice;
     inventoryBox.value = inventory.text;
+    showKind();
+  }
+
+  // A set of angle blocks (isAngleSet) is asked with --angle-blocks, whose
+  // Most blocks go up to 20, 20 when not given; lengths up to 10, 5.
+  const mostBlocks = $('max-blocks');
+  const ANGLE_MOST = '20';
+  let angleSet = false;
+  function showKind() {
+    const angles = isAngleSet(inventoryBox.value);
+    if (angles === angleSet) return;
+    angleSet = angles;
+    for (const o of mostBlocks.options) {
+      if (Number(o.value) > 10) o.hidden = o.disabled = !angles;
+    }
+    if (angles) mostBlocks.value = ANGLE_MOST;
+    else if (Number(mostBlocks.value) > 10 || mostBlocks.value === ANGLE_MOST) mostBlocks.value = '5';
   }
 
   setChoice.addEventListener('change', () => {
@@ -66,6 +83,7 @@
   inventoryBox.addEventListener('input', () => {
     inventory.edit(inventoryBox.value);
     setChoice.value = inventory.choice;
+    showKind();
   });
 
   // A file's text as the command reads it (a UTF-16 file as its
@@ -217,11 +235,13 @@
   // true), and the sizes; with Together, no sizes but the standard input,
   // a group a line (`groups`, the lines), as the command reads groups.
   function question(view) {
-    const options = [];
+    const angleBlocks = isAngleSet(inventoryBox.value);
+    const options = angleBlocks ? [['angle-blocks', true]] : [];
     for (const { id, views } of controls) {
       const control = $(id);
       const value = control.type === 'checkbox' ? control.checked : control.value.trim();
-      if (views.includes(view) && value !== '' && value !== false && !atDefault(control)) options.push([id, value]);
+      const left = angleBlocks && control === mostBlocks ? value === ANGLE_MOST : atDefault(control);
+      if (views.includes(view) && value !== '' && value !== false && !left) options.push([id, value]);
     }
     if (view === 'coverage') options.push(['coverage', true]);
     // A certificate is read as such, its blocks past due on the browser's
@@ -235,7 +255,8 @@
       inventory: inventoryBox.value,
       name: inventory.name,
       options,
-      angles: view === 'stacks' && given('sine'),
+      angles: view === 'stacks' && (given('sine') || angleBlocks),
+      angleBlocks,
       together,
       groups,
       input: groups.length ? groups.join('\n') + '\n' : '',
@@ -421,7 +442,14 @@
       if (s && groupSizes) {
         li.prepend(paragraph('for', record.angles ? record.angles[i] + ': height ' + groupSizes[i] : groupSizes[i]));
       }
-      if (s) {
+      if (s && s.subtracted !== undefined) {
+        // Angle blocks: wedges, in the order of the line.
+        const svg = drawWedges(document, s.blocks, blockTitles(line), width);
+        svg.id = 'drawing-' + index + '-' + i;
+        svg.setAttribute('aria-label', 'Drawing of');
+        svg.setAttribute('aria-labelledby', svg.id + ' ' + p.id);
+        li.append(svg);
+      } else if (s) {
         const lengths = lengthsOf(s);
         const total = lengths.reduce((a, b) => a + b, 0);
         const titles = blockTitles(line);
@@ -467,7 +495,7 @@
       const article = document.createElement('article');
       article.className = 'coverage';
       const h = document.createElement('h2');
-      h.textContent = 'What ' + q.name + ' makes';
+      h.textContent = 'What ' + q.name + ' makes' + (q.angleBlocks ? ' (angles)' : '');
       const report = document.createElement('pre');
       report.className = 'report';
       report.textContent = reply.outputs.text;
@@ -482,7 +510,7 @@
 
   function maxBlocks(q) {
     const given = q.options.find(([id]) => id === 'max-blocks');
-    return given ? Number(given[1]) : 5;
+    return given ? Number(given[1]) : q.angleBlocks ? Number(ANGLE_MOST) : 5;
   }
 
   // ---- Taking the answers away.

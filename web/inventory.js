@@ -109,7 +109,15 @@
     }
   }
 
-  const inventory = { Inventory, OWN, OWN_NAME, isCertificate };
+  // Whether an inventory holds angle gage blocks (given to the command with
+  // --angle-blocks): its first line that is not blank is a comment that
+  // begins "Angle gage blocks", as the shipped angle sets' does.
+  function isAngleSet(text) {
+    const first = text.split('\n').find((line) => line.trim() !== '');
+    return first !== undefined && /^\s*;\s*Angle gage blocks/.test(first.replace(/^\uFEFF/, ''));
+  }
+
+  const inventory = { Inventory, OWN, OWN_NAME, isCertificate, isAngleSet };
   page.inventory = inventory;
   if (typeof module !== 'undefined') module.exports = inventory;
 })(globalThis.gagestackPage = globalThis.gagestackPage || {});

@@ -2,7 +2,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { Inventory, OWN, isCertificate } = require('./inventory.js');
+const { Inventory, OWN, isCertificate, isAngleSet } = require('./inventory.js');
 
 const SETS = [
   { file: 'INCH81.DAT', title: '81', text: '; 81\n0.1001\n' },
@@ -68,4 +68,17 @@ test('a certificate is told by its name or its header row', () => {
     ['DRAWER2.DAT', 'nominals\n', false],
   ];
   for (const [name, text, want] of cases) assert.equal(isCertificate(name, text), want, name + ': ' + text);
+});
+
+test('an angle set is told by its first line, a comment beginning "Angle gage blocks"', () => {
+  const cases = [
+    ['; Angle gage blocks, 16 pieces\n45d\n', true],
+    ['\n  ;Angle gage blocks\r\n45d\n', true],
+    ['\uFEFF; Angle gage blocks\n45d\n', true],
+    ['; 81-piece set\n; Angle gage blocks\n0.1001\n', false],
+    ['45d ; Angle gage blocks\n', false],
+    ['; angle gage blocks\n45d\n', false],
+    ['', false],
+  ];
+  for (const [text, angles] of cases) assert.equal(isAngleSet(text), angles, JSON.stringify(text));
 });

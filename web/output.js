@@ -32,10 +32,15 @@
   }
 
   // The blocks of a stack's line as the command writes them: "1) [0.0500]
-  // + 3.0000 + ... = 3.0500  (...)" gives "[0.0500]", "3.0000", ...
+  // + 3.0000 + ... = 3.0500  (...)" gives "[0.0500]", "3.0000", ...; an
+  // angle block turned to subtract it has its minus sign: "15d - 3d + 30m
+  // = ..." gives "15d", "-3d", "30m".
   function blockTitles(line) {
     const sum = line.replace(/^\d+\) /, '');
-    return sum.slice(0, sum.indexOf(' = ')).split(' + ');
+    const parts = sum.slice(0, sum.indexOf(' = ')).split(/ ([+-]) /);
+    const titles = [parts[0]];
+    for (let i = 1; i + 1 < parts.length; i += 2) titles.push((parts[i] === '-' ? '-' : '') + parts[i + 1]);
+    return titles;
   }
 
   // A stack's blocks from a certificate, as blockTitles gives them ("3.0000

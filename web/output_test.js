@@ -72,3 +72,10 @@ test("a certificate's blocks are labelled by their length and titled with serial
       '0.1000, deviation +0.10 um', '0.2000', '[0.0500] (#W1), deviation -1.9 uin'],
   });
 });
+
+test("an angle stack's blocks are titled as its line writes them, a turned one with its minus sign", () => {
+  assert.deepEqual(blockTitles('15d - 3d + 30m + 20s - 5s = 12d30m15s  (5 blocks, 2 turned)'),
+    ['15d', '-3d', '30m', '20s', '-5s']);
+  assert.deepEqual(blockTitles('2) -45d + 30d + 15d = 0s  (3 blocks, 1 turned)'), ['-45d', '30d', '15d']);
+  assert.deepEqual(blockTitles('1d0m5s = 1d0m5s  (1 block)'), ['1d0m5s']);
+});

@@ -80,6 +80,10 @@ int run_command(int argc, char** argv) {
   int opt;
   std::string error;
   while ((opt = getopt_long(argc, argv, table.shorts.c_str(), table.longs.data(), nullptr)) != -1) {
+    // A value refused before, waiting for a later --angle-blocks, is told
+    // before what comes after it.
+    if ((opt == kHelp || opt == kVersion || opt == '?' || opt == ':') && !o.deferred.empty())
+      return usage_error(o.deferred);
     switch (opt) {
       case kHelp: std::fputs(usage().c_str(), stdout); return 0;
       case kVersion: std::puts("gagestack " GAGESTACK_VERSION); return 0;
@@ -111,17 +115,17 @@ int run_command(int argc, char** argv) {
   const bool from_certificate = !o.certificate.empty();
   const bool inventory_from_input = from_certificate ? o.certificate == "-" : o.file == "-";
   if (inventory_from_input && operands.empty() && !o.coverage)
-    return usage_error(from_certificate
-                           ? "with the certificate on standard input (--certificate=-), the sizes are given as arguments"
-                           : "with the inventory on standard input (-f -), the sizes are given as arguments");
+    return usage_error(from_certificate ? "with the certificate on standard input (--certificate=-), the sizes are given as arguments"
+                       : o.angle_blocks   ? "with the inventory on standard input (-f -), the angles are given as arguments"
+                                          : "with the inventory on standard input (-f -), the sizes are given as arguments");
 
   std::vector<Block> blocks;
   Certificate certificate;
   const bool read = from_certificate ? (inventory_from_input
                                             ? read_certificate(stdin, kStandardInput, &certificate, &error)
                                             : load_certificate(o.certificate, &certificate, &error))
-                    : inventory_from_input ? read_inventory(stdin, kStandardInput, &blocks, &error)
-                                           : load_inventory(o.file, &blocks, &error);
+                    : inventory_from_input ? read_inventory(stdin, kStandardInput, &blocks, &error, block_kind(o))
+                                           : load_inventory(o.file, &blocks, &error, block_kind(o));
   if (!read) {
     std::fprintf(stderr, "gagestack: %s\n", error.c_str());
     return 2;

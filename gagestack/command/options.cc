@@ -4,7 +4,9 @@
 #include <iterator>
 #include <string_view>
 
+#include "gagestack/numbers/angle.h"
 #include "gagestack/numbers/shown.h"
+#include "gagestack/search/angle_blocks.h"
 #include "gagestack/search/solver.h"
 
 namespace gagestack {
@@ -85,6 +87,94 @@ const char* within(const Decimal& d, const Decimal& lo, const Decimal& hi, const
   return compare(d, lo) < 0 || compare(d, hi) > 0 ? what : nullptr;
 }
 
+// An angle for -t (0 allowed) or --without (positive): nullptr, or what is
+// wrong with it.
+const char* angle_value(std::string_view text, bool positive, Decimal* out) {
+  ArcSeconds a;
+  if (const char* what = read_arc_seconds(text, &a)) return what;
+  if (positive && a.seconds.units == 0) return "not a positive angle";
+  *out = a.seconds;
+  return nullptr;
+}
+
+// --range=FROM:TO in angles.  An angle may be written with colons
+// (12:30:15), so the range is split at the one colon that leaves an angle
+// on either side.
+bool set_angle_range(Options* o, const std::string& given, std::string* error) {
+  int splits = 0;
+  ArcSeconds from, to, a, b;
+  for (std::size_t colon = given.find(':'); colon != std::string::npos; colon = given.find(':', colon + 1)) {
+    if (read_arc_seconds(std::string_view(given).substr(0, colon), &a) ||
+        read_arc_seconds(std::string_view(given).substr(colon + 1), &b))
+      continue;
+    from = a;
+    to = b;
+    ++splits;
+  }
+  const char* what = splits == 0   ? "not FROM:TO, two angles"
+                     : splits > 1  ? "FROM:TO can be read more than one way (write the angles as 12d30m15s)"
+                     : compare(from.seconds, to.seconds) > 0 ? "FROM is more than TO"
+                                                             : nullptr;
+  if (what) {
+    *error = "--range: '" + shown_input(given) + "': " + what;
+    return false;
+  }
+  o->range_from = from.seconds;
+  o->range_to = to.seconds;
+  o->range_places = std::max(from.written_places, to.written_places);
+  o->range_unit = std::min(from.written_places > 0 ? 1 : from.written_unit, to.written_places > 0 ? 1 : to.written_unit);
+  o->range_given = true;
+  return true;
+}
+
+// -n, -t, --without and --range, read as the mode reads them: lengths, or
+// with --angle-blocks angles.
+bool set_measure(Options* o, int key, const std::string& given, std::string* error) {
+  const char* what = nullptr;
+  if (!o->angle_blocks) {
+    switch (key) {
+      case kMaxBlocks:
+        if (small_integer(given.c_str(), 1, kMostBlocks, &o->max_blocks)) return true;
+        *error = "--max-blocks: '" + shown_input(given) + "' is not a whole number from 1 to 10";
+        return false;
+      case kTolerance:
+        o->tolerance_places = parse_decimal(given, false).written_places;
+        if (!(what = whole_decimal(given, &o->tolerance))) return true;
+        *error = "--tolerance: '" + shown_input(given) + "': " + what;
+        return false;
+      case kWithout: return add_without(o, given, error);
+      default: return set_range(o, given, error);
+    }
+  }
+  switch (key) {
+    case kMaxBlocks:
+      if (small_integer(given.c_str(), 1, kMostAngleBlocks, &o->max_blocks)) return true;
+      *error = "--max-blocks: '" + shown_input(given) + "' is not a whole number from 1 to " +
+               std::to_string(kMostAngleBlocks);
+      return false;
+    case kTolerance:
+      if (!(what = angle_value(given, false, &o->tolerance))) return true;
+      *error = "--tolerance: '" + shown_input(given) + "': " + what;
+      return false;
+    case kWithout: {
+      std::size_t start = 0;
+      while (true) {
+        const std::size_t comma = given.find(',', start);
+        const std::string_view piece = std::string_view(given).substr(start, comma - start);
+        Decimal angle;
+        if ((what = angle_value(piece, true, &angle))) {
+          *error = "--without: '" + shown_input(piece) + "': " + what;
+          return false;
+        }
+        o->without.push_back(angle);
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+      }
+    }
+    default: return set_angle_range(o, given, error);
+  }
+}
+
 }  // namespace
 
 // Adding an option: a line here, and what it means in set_option.
@@ -94,20 +184,20 @@ constexpr OptionDef kOptionTable[] = {
     {"max-blocks", 'n', true, kMaxBlocks, "--max-blocks=N", "the most blocks in one stack, 1 to 10 (default 5)",
      kEveryMode, true, kStacksView | kCoverageView},
     {"alternatives", 'a', true, kAlternatives, "--alternatives=N", "up to N stacks for each size (default 1)",
-     kSizesMode | kAnglesMode, true, kStacksView},
+     kSizesMode | kAnglesMode | kAngleBlocksMode, true, kStacksView},
     {"tolerance", 't', true, kTolerance, "--tolerance=T", "a total within T of the size counts (default 0)",
-     kStacksModes, true, kStacksView},
-    {"wear", 'w', true, kWear, "--wear=L", "a wear block of length L at each end of every stack", kEveryMode, true,
+     kStacksModes | kAngleBlocksMode, true, kStacksView},
+    {"wear", 'w', true, kWear, "--wear=L", "a wear block of length L at each end of every stack", kLengthModes, true,
      kStacksView | kCoverageView},
     {"json", 0, false, kJson, "--json", "one JSON object a line, one line for each size", kEveryMode, true, 0},
     {"csv", 0, false, kCsv, "--csv", "a header row, then one row for each stack", kEveryMode, true, 0},
     // What a set makes.
     {"coverage", 0, false, kCoverage, "--coverage [--list] [--range=FROM:TO]", "what the set makes, by -n",
-     kCoverageMode, true, 0},
-    {"list", 0, false, kList, nullptr, nullptr, kCoverageMode, true, 0},
+     kCoverageMode | kAngleCoverageMode, true, 0},
+    {"list", 0, false, kList, nullptr, nullptr, kCoverageMode | kAngleCoverageMode, true, 0},
     {"without", 0, true, kWithout, "--without=L, --suggest=K --catalogue=FILE", "see gagestack(1)", kEveryMode, true,
      kStacksView | kCoverageView},
-    {"range", 0, true, kRange, nullptr, nullptr, kCoverageMode, true, kCoverageView},
+    {"range", 0, true, kRange, nullptr, nullptr, kCoverageMode | kAngleCoverageMode, true, kCoverageView},
     {"suggest", 0, true, kSuggest, nullptr, nullptr, kCoverageMode, false, 0},
     {"catalogue", 0, true, kCatalogue, nullptr, nullptr, kCoverageMode, false, 0},
     // Setups.
@@ -119,11 +209,14 @@ constexpr OptionDef kOptionTable[] = {
     {"expansion", 0, true, kExpansion, nullptr, nullptr, kStacksModes, true, kStacksView},
     // A calibration certificate.
     {"certificate", 0, true, kCertificate, "--certificate=FILE", "blocks from a calibration certificate (- for stdin)",
-     kEveryMode, true, 0},
-    {"on", 0, true, kOn, "--on=DATE --use-overdue", "blocks due before DATE (today) left out; or kept", kEveryMode,
+     kLengthModes, true, 0},
+    {"on", 0, true, kOn, "--on=DATE --use-overdue", "blocks due before DATE (today) left out; or kept", kLengthModes,
      true, 0},
-    {"use-overdue", 0, false, kUseOverdue, nullptr, nullptr, kEveryMode, true, 0},
+    {"use-overdue", 0, false, kUseOverdue, nullptr, nullptr, kLengthModes, true, 0},
     {"uncertainty", 0, true, kUncertainty, nullptr, nullptr, kStacksModes, true, 0},
+    // Angle gage blocks.
+    {"angle-blocks", 0, false, kAngleBlocks, "--angle-blocks", "the blocks and sizes are angles (-n to 20)",
+     kAngleBlockModes, true, 0},
     {"help", 'h', false, kHelp, "--help", "this help, then exit", kEveryMode, false, 0},
     {"version", 'V', false, kVersion, "--version", "the version, then exit", kEveryMode, false, 0},
 };
@@ -160,25 +253,62 @@ const char* whole_decimal(std::string_view text, Decimal* out) {
 
 bool Options::was_given(int key) const { return std::find(given.begin(), given.end(), key) != given.end(); }
 
+namespace {
+
+bool set_option_now(Options* o, int key, const char* value, std::string* error);
+
+}  // namespace
+
 bool set_option(Options* o, int key, const char* value, std::string* error) {
+  if (set_option_now(o, key, value, error)) return true;
+  if (o->angle_blocks) return false;
+  // Refused before any --angle-blocks: an option it does not take waits
+  // for its rule; the first refused is the one told.
+  const OptionDef* d = nullptr;
+  for (const OptionDef& def : kOptionTable)
+    if (def.key == key) d = &def;
+  if (d && (d->modes & kAngleBlockModes) == 0 && o->deferred.empty()) {
+    o->deferred = *error;
+    error->clear();
+    return true;
+  }
+  if (!o->deferred.empty()) *error = o->deferred;
+  return false;
+}
+
+namespace {
+
+bool set_option_now(Options* o, int key, const char* value, std::string* error) {
+  // After --angle-blocks, an option it does not take is told so before its
+  // value is read as a length.
+  if (o->angle_blocks) {
+    const auto it = std::find_if(std::begin(kOptionTable), std::end(kOptionTable),
+                                 [&](const OptionDef& d) { return d.key == key; });
+    if (it != std::end(kOptionTable) && (it->modes & kAngleBlockModes) == 0) {
+      *error = std::string("--") + it->name + " cannot be given with --angle-blocks";
+      return false;
+    }
+  }
   o->given.push_back(key);
   const std::string given = value ? value : "";
   const char* what = nullptr;
   switch (key) {
     case kFile: o->file = given; return true;
     case kMaxBlocks:
-      if (small_integer(given.c_str(), 1, kMostBlocks, &o->max_blocks)) return true;
-      *error = "--max-blocks: '" + shown_input(given) + "' is not a whole number from 1 to 10";
-      return false;
+    case kTolerance:
+    case kWithout:
+    case kRange: {
+      o->measures.emplace_back(key, given);
+      if (set_measure(o, key, given, error)) return true;
+      if (o->angle_blocks) return false;
+      if (o->deferred.empty()) o->deferred = *error;
+      error->clear();
+      return true;
+    }
     case kAlternatives:
       if (small_integer(given.c_str(), 1, kMostAlternatives, &o->alternatives)) return true;
       *error = "--alternatives: '" + shown_input(given) + "' is not a whole number from 1 to " +
                std::to_string(kMostAlternatives);
-      return false;
-    case kTolerance:
-      o->tolerance_places = parse_decimal(given, false).written_places;
-      if (!(what = whole_decimal(given, &o->tolerance))) return true;
-      *error = "--tolerance: '" + shown_input(given) + "': " + what;
       return false;
     case kWear:
       if (!(what = whole_decimal(given, &o->wear)) && o->wear.units != 0) {
@@ -198,8 +328,6 @@ bool set_option(Options* o, int key, const char* value, std::string* error) {
       return true;
     case kCoverage: o->coverage = true; return true;
     case kList: o->list = true; return true;
-    case kRange: return set_range(o, given, error);
-    case kWithout: return add_without(o, given, error);
     case kSuggest:
       if (small_integer(given.c_str(), 1, kMostSuggested, &o->suggest)) {
         o->coverage = true;
@@ -259,17 +387,37 @@ bool set_option(Options* o, int key, const char* value, std::string* error) {
       }
       *error = "--uncertainty: '" + shown_input(given) + "' is not linear or rss";
       return false;
+    // Angle gage blocks: the values given before are read again as angles.
+    case kAngleBlocks: {
+      if (o->angle_blocks) return true;
+      o->angle_blocks = true;
+      o->max_blocks = kMostAngleBlocks;
+      o->tolerance = Decimal();
+      o->without.clear();
+      o->range_given = false;
+      o->deferred.clear();
+      for (const auto& [k, v] : o->measures)
+        if (!set_measure(o, k, v, error)) return false;
+      return true;
+    }
   }
   *error = "unknown option";
   return false;
 }
 
+}  // namespace
+
 ModeBits mode_of(const Options& o) {
+  if (o.angle_blocks) return o.coverage ? kAngleCoverageMode : kAngleBlocksMode;
   return o.coverage ? kCoverageMode : o.together ? kGroupsMode : o.sine_given ? kAnglesMode : kSizesMode;
 }
 
 bool check_options(const Options& o, std::string* error) {
   const char* what = nullptr;
+  if (!o.deferred.empty()) {
+    *error = o.deferred;
+    return false;
+  }
   if (o.list && !o.coverage) what = "--list needs --coverage";
   else if (o.range_given && !o.coverage) what = "--range needs --coverage";
   else if (!o.catalogue.empty() && o.suggest == 0) what = "--catalogue needs --suggest";
@@ -296,7 +444,9 @@ bool check_options(const Options& o, std::string* error) {
                                  [&](const OptionDef& d) { return d.key == key; });
     if (it == std::end(kOptionTable) || (it->modes & mode) != 0) continue;
     *error = std::string("--") + it->name + " cannot be given with " +
-             (mode == kCoverageMode ? (o.was_given(kCoverage) ? "--coverage" : "--suggest")
+             (mode == kAngleBlocksMode ? "--angle-blocks"
+              : mode == kAngleCoverageMode ? ((it->modes & kAngleBlocksMode) ? "--coverage" : "--angle-blocks")
+              : mode == kCoverageMode ? (o.was_given(kCoverage) ? "--coverage" : "--suggest")
               : mode == kGroupsMode ? "--together"
               : mode == kAnglesMode ? "--sine"
                                     : "sizes");
@@ -311,6 +461,10 @@ bool check_options(const Options& o, std::string* error) {
 }
 
 bool check_operands(const Options& o, const std::vector<std::string>& operands, std::string* error) {
+  if (mode_of(o) == kAngleCoverageMode && !operands.empty()) {
+    *error = "--coverage takes no angles";
+    return false;
+  }
   if (mode_of(o) == kCoverageMode && !operands.empty()) {
     *error = "--coverage and --suggest take no sizes";
     return false;

@@ -9,10 +9,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "gagestack/command/output.h"
 #include "gagestack/inventory/certificate.h"
+#include "gagestack/inventory/inventory.h"
 #include "gagestack/numbers/decimal.h"
 
 namespace gagestack {
@@ -41,6 +43,7 @@ struct Options {
   bool range_given = false;
   Decimal range_from, range_to;  // --range=FROM:TO
   int range_places = 0;  // the finer of the two ends' places as written
+  std::int64_t range_unit = 1;  // with angles: the finer end's written unit (ArcSeconds::written_unit)
   int wear_places = 0;   // the wear length's places as written ("0.050": 3)
   std::vector<Decimal> without;  // --without: a block of each length taken out
   int suggest = 0;        // --suggest=K: the blocks to add, 0 for none
@@ -65,6 +68,19 @@ struct Options {
   bool use_overdue = false; // --use-overdue: blocks past due kept in
   bool uncertainty_linear = false;  // --uncertainty=linear: U the plain sum
 
+  // Angle gage blocks: the inventory's lines and the items are angles,
+  // and so are -t, --without and --range, all held in seconds of arc.
+  bool angle_blocks = false;
+
+  // The values of the options whose reading depends on --angle-blocks
+  // (-n, -t, --without, --range), in the order given, so that they are
+  // read again when --angle-blocks comes after them.
+  std::vector<std::pair<int, std::string>> measures;
+  // The first value refused that --angle-blocks, given after it, would
+  // read otherwise (an angle for -n -t --without --range) or refuse in
+  // other words (an option it does not take): told at the next option
+  // refused or once all are given, unless --angle-blocks comes first.
+  std::string deferred;
 
   // The options given, by key, in the order given: an option the mode
   // does not take is refused even at its default.
@@ -103,6 +119,8 @@ enum OptionKey : int {
   kOn,
   kUseOverdue,
   kUncertainty,
+  // Angle gage blocks.
+  kAngleBlocks = 352,
 };
 
 // The modes a run may be in, as bits of a set: the modes an option is
@@ -112,7 +130,11 @@ enum ModeBits : unsigned {
   kAnglesMode = 2,     // angles on a sine bar (--sine)
   kGroupsMode = 4,     // groups made together (--together), of sizes or angles
   kCoverageMode = 8,   // what a set makes (--coverage, --suggest)
-  kEveryMode = 15,
+  kAngleBlocksMode = 16,    // the stacks of angle gage blocks for angles (--angle-blocks)
+  kAngleCoverageMode = 32,  // what a set of angle gage blocks makes (--angle-blocks --coverage)
+  kLengthModes = 15,
+  kAngleBlockModes = kAngleBlocksMode | kAngleCoverageMode,
+  kEveryMode = kLengthModes | kAngleBlockModes,
   kStacksModes = kSizesMode | kAnglesMode | kGroupsMode,
 };
 
@@ -160,9 +182,15 @@ constexpr int kMostTogether = 10;
 // ("--max-blocks: '11' is not a whole number from 1 to 10").
 bool set_option(Options* options, int key, const char* value, std::string* error);
 
-// The mode the options ask for: coverage (--coverage, --suggest), groups
-// (--together), angles (--sine), or sizes.
+// The mode the options ask for: with --angle-blocks, its coverage or its
+// stacks; else coverage (--coverage, --suggest), groups (--together),
+// angles (--sine), or sizes.
 ModeBits mode_of(const Options& options);
+
+// What the inventory's lines are: angles with --angle-blocks, else lengths.
+inline BlockKind block_kind(const Options& options) {
+  return options.angle_blocks ? BlockKind::kAngle : BlockKind::kLength;
+}
 
 // Checks the options together; false with `error` set.
 bool check_options(const Options& options, std::string* error);

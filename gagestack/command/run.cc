@@ -1,7 +1,9 @@
 #include "gagestack/command/run.h"
 
-#include "gagestack/modes/coverage.h"
 #include "gagestack/inventory/prepared.h"
+#include "gagestack/modes/angle_blocks.h"
+#include "gagestack/modes/angle_coverage.h"
+#include "gagestack/modes/coverage.h"
 #include "gagestack/modes/sine.h"
 #include "gagestack/modes/sizes.h"
 #include "gagestack/modes/together.h"
@@ -12,6 +14,13 @@ namespace {
 int run_prepared(const Options& options, const PreparedInventory& inventory, const std::vector<std::string>& operands,
                  LineSource* lines, Output* out, const std::vector<Block>& catalogue) {
   switch (mode_of(options)) {
+    case kAngleCoverageMode:
+      if (!operands.empty()) {
+        out->message("--coverage takes no angles");
+        return 2;
+      }
+      return answer_angle_coverage(options, inventory, out);
+    case kAngleBlocksMode: return answer_angle_blocks(options, inventory, operands, lines, out);
     case kCoverageMode:
       if (!operands.empty()) {
         out->message("--coverage and --suggest take no sizes");
@@ -70,7 +79,7 @@ int run_on_text(const Options& options, std::string_view inventory_text, const s
   Certificate certificate;
   const bool from_certificate = !options.certificate.empty();
   if (from_certificate ? !read_certificate(inventory_text, options.certificate_name(), &certificate, &error)
-                       : !read_inventory(inventory_text, options.file, &blocks, &error)) {
+                       : !read_inventory(inventory_text, options.file, &blocks, &error, block_kind(options))) {
     output.message(error);
   } else if (options.suggest > 0 && !read_inventory(catalogue_text, options.catalogue_name(), &catalogue, &error)) {
     output.message(error);

@@ -65,6 +65,28 @@ TEST(RunTest, OnTextFromACertificate) {
   EXPECT_EQ(r.messages.rfind("gagestack: LAB.csv:1: ", 0), 0u) << r.messages;
 }
 
+// With --angle-blocks the inventory's lines are angles, and so are the
+// items, the messages in angle words.
+TEST(RunTest, AngleBlocksOnText) {
+  Options o;
+  o.file = "ANG.DAT";
+  std::string error;
+  ASSERT_TRUE(set_option(&o, kAngleBlocks, nullptr, &error));
+  const char* inv = "; Angle gage blocks\n15d\n3d\n30m\n20s\n5s\n";
+  Result r = run_text(o, inv, {"12d30m15s", "x", "1"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "12d30m15s\n  15d - 3d + 30m + 20s - 5s = 12d30m15s  (5 blocks, 2 turned)\n1\n"
+                   "  no stack of at most 20 blocks\n");
+  EXPECT_EQ(r.messages, "gagestack: bad angle 'x': not an angle\n");
+  r = run_text(o, "15d\n0.1001\n", {"15d"});
+  EXPECT_EQ(r.messages, "");
+  r = run_text(o, "15d\n3d 2\n", {"15d"});
+  EXPECT_EQ(r.messages, "gagestack: ANG.DAT:2: '3d 2' holds more than an angle: one block a line, a note after ';'\n");
+  ASSERT_TRUE(set_option(&o, kWithout, "3d,3d", &error));
+  r = run_text(o, inv, {"15d"});
+  EXPECT_EQ(r.messages, "gagestack: ANG.DAT: --without 3d is named twice; the inventory has 1 block of that angle\n");
+}
+
 // An ASCII text as Windows may write it: CR LF, then a UTF-8 byte order
 // mark, or UTF-16 little- or big-endian with its mark.
 std::vector<std::string> as_windows_writes(std::string_view text) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "gagestack/numbers/angle.h"
 #include "gagestack/numbers/shown.h"
 
 namespace gagestack {
@@ -87,8 +88,27 @@ bool InventoryReader::end_line() {
   // The length and what follows it decide, unless the first word runs on
   // past what was kept.
   if (cut && kept_.find_first_of(" \t\n\v\f\r;") == std::string::npos)
-    return fail({"'", shown_input(s), "' is too long for a length"});
+    return fail({"'", shown_input(s), kind_ == BlockKind::kAngle ? "' is too long for an angle" : "' is too long for a length"});
   if (const std::size_t c = s.find(';'); c != std::string_view::npos) s = trim(s.substr(0, c));
+  if (kind_ == BlockKind::kAngle) {
+    std::size_t end = 0;
+    while (end < s.size() && !is_white(s[end])) ++end;
+    const std::string_view word = s.substr(0, end);
+    ArcSeconds a;
+    const char* what = read_arc_seconds(word, &a);
+    if (what && std::string_view(what) == "not an angle") return fail({"'", shown_input(s), "' does not begin with an angle"});
+    if (what && std::string_view(what) == "below 0") return fail({"angle '", shown_input(word), "' is not above 0"});
+    if (what) return fail({"angle '", shown_input(word), "': ", what});
+    if (a.seconds.units == 0) return fail({"angle '", shown_input(word), "' is not above 0"});
+    // As for lengths: one block a line, and a count or a second angle
+    // after it is not taken as a note.
+    if (starts_number(trim(s.substr(end))))
+      return fail({"'", shown_input(s), "' holds more than an angle: one block a line, a note after ';'"});
+    if (static_cast<int>(blocks_.size()) == kMaxInventory)
+      return fail({"more than ", std::to_string(kMaxInventory), " blocks"});
+    blocks_.push_back({a.seconds, line_, a.written_places, a.written_unit});
+    return next(true);
+  }
   const ParsedDecimal p = parse_decimal(s, true);
   if (s.front() == '-' && parse_decimal(s.substr(1), true).error == DecimalError::kNone)
     return fail({"length '", shown_input(s), "' is not positive"});
@@ -122,14 +142,15 @@ bool InventoryReader::finish(std::vector<Block>* blocks, std::string* error) {
 }
 
 bool read_inventory(std::string_view text, const std::string& name, std::vector<Block>* blocks,
-                    std::string* error) {
-  InventoryReader reader(name);
+                    std::string* error, BlockKind kind) {
+  InventoryReader reader(name, 0, kind);
   reader.feed(text);
   return reader.finish(blocks, error);
 }
 
-bool read_inventory(std::FILE* in, const std::string& name, std::vector<Block>* blocks, std::string* error) {
-  InventoryReader reader(name);
+bool read_inventory(std::FILE* in, const std::string& name, std::vector<Block>* blocks, std::string* error,
+                    BlockKind kind) {
+  InventoryReader reader(name, 0, kind);
   char buf[65536];
   std::size_t n;
   bool more = true;
@@ -143,14 +164,14 @@ bool read_inventory(std::FILE* in, const std::string& name, std::vector<Block>* 
   return reader.finish(blocks, error);
 }
 
-bool load_inventory(const std::string& path, std::vector<Block>* blocks, std::string* error) {
+bool load_inventory(const std::string& path, std::vector<Block>* blocks, std::string* error, BlockKind kind) {
   blocks->clear();
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
     *error = path + ": " + std::strerror(errno);
     return false;
   }
-  const bool ok = read_inventory(f, path, blocks, error);
+  const bool ok = read_inventory(f, path, blocks, error, kind);
   std::fclose(f);
   return ok;
 }

@@ -18,10 +18,15 @@ namespace gagestack {
 
 constexpr int kMaxInventory = 10000;  // block lines one inventory may hold
 
+// What each line of an inventory begins with: a length, or an angle in
+// any form read_arc_seconds reads (angle gage blocks), held in seconds.
+enum class BlockKind { kLength, kAngle };
+
 struct Block {
-  Decimal length;
+  Decimal length;  // an angle's in seconds of arc
   std::int64_t line;  // 1-based line of the file
-  int written_places = 0;  // its decimal places as written ("0.1000": 4)
+  int written_places = 0;  // its decimal places as written ("0.1000": 4; an angle's of a second)
+  std::int64_t written_unit = 1;  // an angle's: ArcSeconds::written_unit ("30m": 60)
 };
 
 // The one reader of an inventory, fed the file's bytes in pieces of any
@@ -37,8 +42,8 @@ class InventoryReader {
   // `name`: the file's name in messages.  `lines_before`: lines of the
   // file read before the first piece (by another reader), so that line
   // numbers go on from them.
-  explicit InventoryReader(std::string name, std::int64_t lines_before = 0)
-      : name_(std::move(name)), line_(lines_before) {}
+  explicit InventoryReader(std::string name, std::int64_t lines_before = 0, BlockKind kind = BlockKind::kLength)
+      : name_(std::move(name)), kind_(kind), line_(lines_before) {}
 
   // The next piece of the file; false when the reading is over (the end
   // of the data, or an error) and no more need be fed.
@@ -53,6 +58,7 @@ class InventoryReader {
   bool take(std::string_view chars);
 
   std::string name_;
+  BlockKind kind_;
   textfile::Decoder decoder_;
   std::string decoded_;     // characters the decoder made
   std::vector<Block> blocks_;
@@ -68,15 +74,17 @@ class InventoryReader {
 
 // The whole text of the file named `name`, through the reader.
 bool read_inventory(std::string_view text, const std::string& name, std::vector<Block>* blocks,
-                    std::string* error);
+                    std::string* error, BlockKind kind = BlockKind::kLength);
 
 // Reads `in` to its end (opened binary, so that CR LF and Ctrl-Z reach the
 // reader as they are); `name` names it in messages.  A read error is an
 // error too ("NAME: Is a directory").
-bool read_inventory(std::FILE* in, const std::string& name, std::vector<Block>* blocks, std::string* error);
+bool read_inventory(std::FILE* in, const std::string& name, std::vector<Block>* blocks, std::string* error,
+                    BlockKind kind = BlockKind::kLength);
 
 // Opens the file at `path` and reads it.
-bool load_inventory(const std::string& path, std::vector<Block>* blocks, std::string* error);
+bool load_inventory(const std::string& path, std::vector<Block>* blocks, std::string* error,
+                    BlockKind kind = BlockKind::kLength);
 
 }  // namespace gagestack
 

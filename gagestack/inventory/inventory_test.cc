@@ -76,6 +76,43 @@ TEST(InventoryTest, NamesTheFileAndLineOfABadLine) {
   }
 }
 
+// Angle gage blocks: each line an angle in any of its forms, a note after
+// it, held in seconds with the places of a second it fixes; a bad line
+// named as for lengths.
+TEST(InventoryTest, ReadsAnglesInSeconds) {
+  std::vector<Block> blocks;
+  std::string error;
+  ASSERT_TRUE(read_inventory("; set\n45d\n30' worn\n20\"\n12:30:15.0 ; checked\n1.5\r\n", "ANG", &blocks, &error,
+                             BlockKind::kAngle))
+      << error;
+  EXPECT_EQ(lengths(blocks), "162000@2 1800@3 20@4 45015@5 5400@6 ");
+  EXPECT_EQ(blocks[3].written_places, 1);
+  const std::pair<std::string, std::string> cases[] = {
+      {"45d\nabc\n", "ANG:2: 'abc' does not begin with an angle"},
+      {"0s\n", "ANG:1: angle '0s' is not above 0"},
+      {"-5s\n", "ANG:1: angle '-5s' is not above 0"},
+      {"12d60m\n", "ANG:1: angle '12d60m': minutes not below 60"},
+      {"0.0000000001s\n", "ANG:1: angle '0.0000000001s': more than 9 decimal places"},
+      {"; none\n", "ANG: no blocks"},
+      {"45d 30m\n", "ANG:1: '45d 30m' holds more than an angle: one block a line, a note after ';'"},
+      {"45d\n5m\t2 ; two of them\n", "ANG:2: '5m?2' holds more than an angle: one block a line, a note after ';'"},
+      {"1d .5\n", "ANG:1: '1d .5' holds more than an angle: one block a line, a note after ';'"},
+      {std::string(5000, '1') + "\n", "ANG:1: '" + std::string(60, '1') + "...' is too long for an angle"},
+  };
+  for (const auto& [text, want] : cases) {
+    EXPECT_FALSE(read_inventory(text, "ANG", &blocks, &error, BlockKind::kAngle)) << text;
+    EXPECT_EQ(error, want);
+  }
+  // A word after the angle is a note: "30 m" is 30 degrees.
+  ASSERT_TRUE(read_inventory("30 m\n", "ANG", &blocks, &error, BlockKind::kAngle)) << error;
+  EXPECT_EQ(lengths(blocks), "108000@1 ");
+  // The shipped angle sets read as angles.
+  for (const auto& [name, count] : {std::pair<const char*, std::size_t>{"/ANGLE16.DAT", 16}, {"/ANGLE11.DAT", 11}}) {
+    ASSERT_TRUE(load_inventory(std::string(GAGESTACK_INVENTORIES) + name, &blocks, &error, BlockKind::kAngle)) << error;
+    EXPECT_EQ(blocks.size(), count) << name;
+  }
+}
+
 TEST(InventoryTest, HoldsAtMostTenThousandBlocks) {
   std::string text;
   for (int i = 0; i < kMaxInventory; ++i) text += "1\n";

@@ -2,8 +2,18 @@
 
 #include <algorithm>
 
+#include "gagestack/numbers/angle.h"
+
 namespace gagestack {
 namespace {
+
+// A length as written, or an angle in degrees, minutes and seconds.
+std::string measure_text(const Options& options, const Decimal& d) {
+  if (!options.angle_blocks) return exact_text(d);
+  std::string text;
+  append_arc(&text, d.units, d.places);
+  return text;
+}
 
 std::string times(int n) { return n == 1 ? "once" : n == 2 ? "twice" : std::to_string(n) + " times"; }
 
@@ -27,9 +37,10 @@ bool take_out(const Options& options, const std::string& name, std::vector<Block
     const int held = static_cast<int>(
         std::count_if(blocks->begin(), blocks->end(), [&](const Block& b) { return compare(b.length, length) == 0; }));
     if (held < count) {
-      *error = name + ": --without " + exact_text(length) + " is named " + times(count) + "; the inventory has " +
+      *error = name + ": --without " + measure_text(options, length) + " is named " + times(count) +
+               "; the inventory has " +
                (held == 0 ? std::string("no block") : std::to_string(held) + (held == 1 ? " block" : " blocks")) +
-               " of that length";
+               (options.angle_blocks ? " of that angle" : " of that length");
       return false;
     }
   }
@@ -61,7 +72,9 @@ bool prepare_inventory(const Options& options, std::vector<Block> blocks, const 
     std::int64_t units;
     if (!scale_to(b.length, places, &units) || (sum += units) > kMaxUnits) {
       *error = name + ":" + std::to_string(b.line) +
-               ": the lengths up to this line add up to more than 10^18 units of their finest decimal place";
+               (options.angle_blocks
+                    ? ": the angles up to this line add up to more than 10^18 units of their finest decimal place of a second"
+                    : ": the lengths up to this line add up to more than 10^18 units of their finest decimal place");
       return false;
     }
   }
@@ -80,7 +93,9 @@ bool prepare_inventory(const Options& options, std::vector<Block> blocks, const 
   // itself (and of a size with more places: read_size), held exactly.
   std::int64_t tolerance;
   if (!scale_to(options.tolerance, std::max(out->places, options.tolerance.places), &tolerance)) {
-    *error = name + ": --tolerance " + exact_text(options.tolerance) + " is more than 10^18 units of the lengths' finest decimal place";
+    *error = name + ": --tolerance " + measure_text(options, options.tolerance) +
+             (options.angle_blocks ? " is more than 10^18 units of the angles' finest decimal place of a second"
+                                   : " is more than 10^18 units of the lengths' finest decimal place");
     return false;
   }
   out->blocks = std::move(blocks);

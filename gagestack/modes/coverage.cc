@@ -415,7 +415,7 @@ void coverage_json(std::string& out, const CoverageRecord& r) {
   out += ", \"to\": ";
   append_exact(&out, r.to, p);
   out += ", \"step\": ";
-  append_exact(&out, 1, p);
+  append_exact(&out, r.step, p);
   out += ", \"sizes\": " + std::to_string(r.sizes) + ", \"by_blocks\": [";
   for (std::size_t k = 0; k < r.by_blocks.size(); ++k) {
     if (k > 0) out += ", ";

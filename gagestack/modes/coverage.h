@@ -44,6 +44,7 @@ constexpr int kFirstListed = 10;
 struct CoverageRecord {
   int places = 0;
   std::int64_t from = 0, to = 0;  // the range, both ends in it
+  std::int64_t step = 1;          // the grid's step: 1 but for angles written in whole minutes or degrees
   std::int64_t sizes = 0;         // sizes on the grid from `from` to `to`
   int max_blocks = 5;
   std::vector<std::int64_t> by_blocks;  // [k - 1]: the sizes whose fewest is k

@@ -13,6 +13,9 @@
 //                                         // empty, or the message for the user
 //   std::int64_t reach(const Item& item) const;  // how far the table must reach
 //   void start(Solver& solver, Answers* answers);   // before the first answer
+//                                         // (or start(Answers*): a mode that
+//                                         // answers from tables of its own,
+//                                         // and no solver of lengths is built)
 //   int answer(const Item& item, std::string_view shown, Answers* answers);
 //                                         // 0, 1 none made, 2 after a message
 // `shown` is the item as the user gave it: an operand, the operands with
@@ -22,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,8 +72,14 @@ int drive(Mode& mode, const Options& options, const PreparedInventory& inventory
   std::int64_t largest = 0;
   for (const Given& g : given)
     if (g.error.empty()) largest = std::max(largest, mode.reach(g.item));
-  Solver solver(inventory.lengths, inventory.places, inventory.wear, options.max_blocks, kTableBytes, largest);
-  mode.start(solver, &answers);
+  std::optional<Solver> solver;
+  constexpr bool kOwnTables = requires(Mode& m, Answers* a) { m.start(a); };
+  if constexpr (kOwnTables) {
+    mode.start(&answers);
+  } else {
+    solver.emplace(inventory.lengths, inventory.places, inventory.wear, options.max_blocks, kTableBytes, largest);
+    mode.start(*solver, &answers);
+  }
   // Each answer, or the message why there is none.
   const auto answer = [&](const Item& item, std::string_view shown, const std::string& error) {
     if (error.empty()) {
@@ -93,7 +103,7 @@ int drive(Mode& mode, const Options& options, const PreparedInventory& inventory
       const std::string_view text = trim_line(line);
       if (text.empty()) continue;
       const std::string error = mode.read(mode.words(text), text, too_long, &item);
-      if (error.empty()) solver.reserve(mode.reach(item));
+      if (error.empty() && solver) solver->reserve(mode.reach(item));
       answer(item, text, error);
       // A line a person typed is answered at once.
       if (lines->typed()) answers.reach_user();

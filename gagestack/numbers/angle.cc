@@ -1,5 +1,6 @@
 #include "gagestack/numbers/angle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -196,6 +197,130 @@ void append_dms(std::string* out, long double seconds) {
   *out += '.';
   *out += static_cast<char>('0' + tenths % 10);
   *out += 's';
+}
+
+// ---- Angles of any size ----
+
+namespace {
+
+// The parts of an angle written with marks, each number followed by its
+// mark, the marks consecutive in the order of `marks` from any of them
+// ("30m15s"): false when the text is not of that form.  `first`: the
+// index of the first mark.
+bool split_consecutive(std::string_view text, const std::string_view (&marks)[3], std::vector<std::string_view>* parts,
+                       int* first) {
+  std::size_t pos = 0;
+  int next = -1;
+  while (pos < text.size()) {
+    std::size_t end = pos;
+    while (end < text.size() && (is_digit(text[end]) || text[end] == '.')) ++end;
+    if (end == pos) return false;
+    int k = next < 0 ? 0 : next;
+    while (k < 3 && text.substr(end, marks[k].size()) != marks[k]) {
+      if (next >= 0) return false;  // after a mark, only the next one
+      ++k;
+    }
+    if (k == 3) return false;
+    if (next < 0) *first = k;
+    parts->push_back(text.substr(pos, end - pos));
+    pos = end + marks[k].size();
+    next = k + 1;
+    if (next == 3 && pos < text.size()) return false;
+  }
+  return !parts->empty();
+}
+
+}  // namespace
+
+const char* read_arc_seconds(std::string_view text, ArcSeconds* out) {
+  if (!text.empty() && text.front() == '-') {
+    ArcSeconds rest;
+    return read_arc_seconds(text.substr(1), &rest) ? "not an angle" : "below 0";
+  }
+  static const std::string_view kLetters[3] = {"d", "m", "s"};
+  static const std::string_view kSymbols[3] = {"\xC2\xB0", "'", "\""};
+  std::vector<std::string_view> parts;
+  int first = 0;  // the unit of the first part: degrees, minutes or seconds
+  if (text.find(':') != std::string_view::npos) {
+    std::size_t pos = 0;
+    for (;;) {
+      const std::size_t colon = text.find(':', pos);
+      parts.push_back(text.substr(pos, colon == std::string_view::npos ? std::string_view::npos : colon - pos));
+      if (colon == std::string_view::npos) break;
+      pos = colon + 1;
+    }
+    if (parts.size() > 3) return "not an angle";
+  } else if (text.find_first_of("dms") != std::string_view::npos) {
+    if (!split_consecutive(text, kLetters, &parts, &first)) return "not an angle";
+  } else if (text.find(kSymbols[0]) != std::string_view::npos || text.find_first_of("'\"") != std::string_view::npos) {
+    if (!split_consecutive(text, kSymbols, &parts, &first)) return "not an angle";
+  } else {
+    parts.push_back(text);
+  }
+  // The parts before the last are whole numbers; the last is a decimal
+  // number without a sign.
+  // The first part may be of any size: held up to just past kMaxUnits.
+  std::int64_t whole_parts[2] = {0, 0};
+  const std::size_t last = parts.size() - 1;
+  for (std::size_t k = 0; k < last; ++k) {
+    if (parts[k].empty()) return "not an angle";
+    for (char ch : parts[k]) {
+      if (!is_digit(ch)) return "not an angle";
+      whole_parts[k] = whole_parts[k] > kMaxUnits / 10 ? kMaxUnits + 1 : whole_parts[k] * 10 + (ch - '0');
+    }
+  }
+  const std::string_view tail = parts[last];
+  if (tail.empty() || !(is_digit(tail.front()) || tail.front() == '.')) return "not an angle";
+  const ParsedDecimal p = parse_decimal(tail, false);
+  if (p.error == DecimalError::kNotANumber || p.used != tail.size()) return "not an angle";
+  if (p.error == DecimalError::kTooManyPlaces) return "more than 9 decimal places";
+  if (p.error == DecimalError::kTooLarge) return "too large";
+  static const char* const kNotBelow60[3] = {"", "minutes not below 60", "seconds not below 60"};
+  static const std::int64_t kSeconds[3] = {3600, 60, 1};
+  const std::int64_t scale = pow10(p.value.places);
+  // Every part after the first is below 60.
+  for (std::size_t k = 1; k < last; ++k)
+    if (whole_parts[k] >= 60) return kNotBelow60[first + k];
+  if (last >= 1 && p.value.units >= 60 * scale) return kNotBelow60[first + last];
+  __int128 units = static_cast<__int128>(p.value.units) * kSeconds[first + last];
+  for (std::size_t k = 0; k < last; ++k)
+    units += static_cast<__int128>(whole_parts[k]) * kSeconds[first + k] * scale;
+  if (units > kMaxUnits) return "too large";
+  Decimal seconds{static_cast<std::int64_t>(units), p.value.places};
+  while (seconds.places > 0 && seconds.units % 10 == 0) {
+    seconds.units /= 10;
+    --seconds.places;
+  }
+  // 10^-w degrees is 36 10^(2-w) seconds, 10^-w minutes 6 10^(1-w).
+  static const int kPlacesFewer[3] = {2, 1, 0};
+  out->seconds = seconds;
+  out->written_places = std::max({0, std::min(p.written_places, kMaxPlaces) - kPlacesFewer[first + last],
+                                  seconds.places});
+  out->written_unit = p.written_places == 0 ? kSeconds[first + last] : 1;
+  return nullptr;
+}
+
+void append_arc(std::string* out, std::int64_t units, int places) {
+  if (units < 0) *out += '-';
+  const std::uint64_t u = units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+  const std::uint64_t scale = static_cast<std::uint64_t>(pow10(places));
+  const std::uint64_t whole_seconds = u / scale, fraction = u % scale;
+  const std::uint64_t parts[3] = {whole_seconds / 3600, whole_seconds / 60 % 60, whole_seconds % 60};
+  static const char kMarks[3] = {'d', 'm', 's'};
+  int from = 0, to = 2;
+  while (from < 2 && parts[from] == 0) ++from;
+  while (to > from && parts[to] == 0 && !(to == 2 && fraction != 0)) --to;
+  for (int k = from; k <= to; ++k) {
+    *out += std::to_string(parts[k]);
+    if (k == 2 && fraction != 0) {
+      std::string digits = std::to_string(fraction);
+      digits.insert(0, static_cast<std::size_t>(places) - digits.size(), '0');
+      while (digits.back() == '0') digits.pop_back();
+      *out += '.';
+      *out += digits;
+    }
+    *out += kMarks[k];
+  }
 }
 
 }  // namespace gagestack

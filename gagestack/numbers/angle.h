@@ -45,6 +45,35 @@ std::int64_t hundredths(long double seconds);
 // tenth of a second: "12d30m17.0s".
 void append_dms(std::string* out, long double seconds);
 
+// ---- Angles of any size, for angle gage blocks ----
+
+// An angle exactly, in seconds of arc.
+struct ArcSeconds {
+  Decimal seconds;         // at least 0, no trailing zero in its decimals
+  int written_places = 0;  // the seconds' decimal places the text fixes, trailing zeros counted
+  // The seconds of the last part written when it is whole degrees (3600)
+  // or whole minutes (60), the grid it is written on; else 1 (the grid
+  // is then written_places).
+  std::int64_t written_unit = 1;
+};
+
+// Reads an angle of angle gage blocks: every form read_angle reads, of any
+// size, and also minutes alone ("30'", "30m"), seconds alone ("20\"",
+// "20s") and minutes with seconds ("30m15s", "30'15\"").  The first part
+// may be of any size; the parts after it are below 60; the last part alone
+// may have decimals.  0 is read (the caller refuses it where it is no
+// angle).  Returns nullptr, or what is wrong in a few words: "not an
+// angle", "below 0", "more than 9 decimal places", "minutes not below 60",
+// "seconds not below 60", "too large" (more than kMaxUnits units of its
+// finest place of a second).
+const char* read_arc_seconds(std::string_view text, ArcSeconds* out);
+
+// Appends units / 10^places seconds of arc as degrees, minutes and seconds
+// from the first part that is not 0 to the last one ("12d30m15s", "15d",
+// "30m", "1d0m5s", "20.5s"; 0 is "0s"), each part exact, a minus sign
+// before it when negative.  read_arc_seconds reads it back.
+void append_arc(std::string* out, std::int64_t units, int places);
+
 }  // namespace gagestack
 
 #endif  // GAGESTACK_NUMBERS_ANGLE_H_

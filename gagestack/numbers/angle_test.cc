@@ -168,5 +168,124 @@ TEST(AngleTest, TheAngleAStackGives) {
   EXPECT_EQ(shown, "1d0m0.0s");
 }
 
+// Angles of angle gage blocks: the forms of read_angle of any size, and
+// minutes or seconds alone, exactly in seconds with the places the text
+// fixes.
+TEST(AngleTest, ReadsArcSecondsInEveryForm) {
+  struct Case {
+    const char* text;
+    std::int64_t units;
+    int places, written;
+  };
+  const Case cases[] = {
+      {"30", 108000, 0, 0},
+      {"45d", 162000, 0, 0},
+      {"12d30m15s", 45015, 0, 0},
+      {"12\xC2\xB0" "30'15\"", 45015, 0, 0},
+      {"12:30:15", 45015, 0, 0},
+      {"12d30m", 45000, 0, 0},
+      {"30'", 1800, 0, 0},
+      {"30m", 1800, 0, 0},
+      {"20\"", 20, 0, 0},
+      {"20s", 20, 0, 0},
+      {"30m15s", 1815, 0, 0},
+      {"30'15\"", 1815, 0, 0},
+      {"90'", 5400, 0, 0},       // minutes alone may pass 60
+      {"99d59m59s", 359999, 0, 0},
+      {"120", 432000, 0, 0},     // degrees beyond 90
+      {"2777777558333d18m40s", 9999999210000000 - 80, 0, 0},  // a first part past 10^12
+      {"277777777777777d46m40s", 1000000000000000000, 0, 0},
+      {"0", 0, 0, 0},
+      {"0s", 0, 0, 0},
+      {"20.5s", 205, 1, 1},
+      {"20.50s", 205, 1, 2},     // trailing zeros fix a finer place
+      {"1.5'", 90, 0, 0},        // 10^-1 minute is 6 seconds
+      {"1.05'", 63, 0, 1},       // 10^-2 minute is 0.6 seconds
+      {"1.25'", 75, 0, 1},
+      {"12.5", 45000, 0, 0},
+      {"12.001", 432036, 1, 1},  // 10^-3 degree is 3.6 seconds
+      {"12.0000", 43200, 0, 2},
+      {"0d0m0.000000001s", 1, 9, 9},
+      {"12:30:15.25", 4501525, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ArcSeconds a;
+    ASSERT_EQ(read_arc_seconds(c.text, &a), nullptr);
+    EXPECT_EQ(a.seconds.units, c.units);
+    EXPECT_EQ(a.seconds.places, c.places);
+    EXPECT_EQ(a.written_places, c.written);
+  }
+}
+
+TEST(AngleTest, BadArcSeconds) {
+  struct Case {
+    const char* text;
+    const char* what;
+  };
+  const Case cases[] = {
+      {"", "not an angle"},
+      {"x", "not an angle"},
+      {"+30", "not an angle"},
+      {"12d15s", "not an angle"},      // minutes left out between
+      {"30s15m", "not an angle"},
+      {"12d30m15", "not an angle"},
+      {"30m15", "not an angle"},
+      {"12.5d30m", "not an angle"},
+      {"12d30'", "not an angle"},      // letters and symbols mixed
+      {"30m 15s", "not an angle"},
+      {"1:2:3:4", "not an angle"},
+      {"12:", "not an angle"},
+      {"s", "not an angle"},
+      {"'", "not an angle"},
+      {"12d60m", "minutes not below 60"},
+      {"1d30m60s", "seconds not below 60"},
+      {"30m60s", "seconds not below 60"},
+      {"1:0:59.9999999999", "more than 9 decimal places"},
+      {"99999999999999999999d", "too large"},
+      {"999999999999999d", "too large"},  // past 10^18 seconds
+      {"277777777777777d46m41s", "too large"},
+      {"99999999999999999999999d0m", "too large"},
+      {"-5s", "below 0"},
+      {"-12d30m", "below 0"},
+      {"-x", "not an angle"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ArcSeconds a;
+    const char* what = read_arc_seconds(c.text, &a);
+    ASSERT_NE(what, nullptr);
+    EXPECT_STREQ(what, c.what);
+  }
+}
+
+// Each angle written from its first part that is not 0 to its last, and
+// read back as the same seconds.
+TEST(AngleTest, WritesArcSecondsAsTheyAreRead) {
+  struct Case {
+    std::int64_t units;
+    int places;
+    const char* text;
+  };
+  const Case cases[] = {
+      {45015, 0, "12d30m15s"}, {54000, 0, "15d"},       {1800, 0, "30m"},      {20, 0, "20s"},
+      {3605, 0, "1d0m5s"},     {1815, 0, "30m15s"},     {205, 1, "20.5s"},     {0, 0, "0s"},
+      {-10800, 0, "-3d"},      {-5, 0, "-5s"},          {360005, 1, "10d0m0.5s"}, {359999, 0, "99d59m59s"},
+      {36000, 2, "6m"},        {1, 9, "0.000000001s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string shown;
+    append_arc(&shown, c.units, c.places);
+    EXPECT_EQ(shown, c.text);
+    if (c.units < 0) continue;
+    ArcSeconds back;
+    ASSERT_EQ(read_arc_seconds(shown, &back), nullptr);
+    std::int64_t units = 0;
+    ASSERT_TRUE(scale_to(back.seconds, c.places, &units));
+    EXPECT_EQ(units, c.units);
+  }
+}
+
 }  // namespace
 }  // namespace gagestack
