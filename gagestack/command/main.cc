@@ -39,12 +39,14 @@ const char kUsage[] =
     "      --coverage [--list] [--range=FROM:TO]  what the set makes, by -n\n"
     "      --without=L, --suggest=K --catalogue=FILE  see gagestack(1)\n"
     "      --sine=L --together  angles for a sine bar L long; stacks made together\n"
+    "      --time-limit=S       stop each group's search after S seconds (default 10)\n"
     "      --temperature=T      also each total at T degrees C (--expansion=A, 11.5)\n"
     "  -h, --help               this help, then exit\n"
     "  -V, --version            the version, then exit\n"
     "\n"
     "Exit status: 0 every size has a stack, 1 some size has none,\n"
-    "2 bad usage, a bad size, or an inventory that cannot be read.\n"
+    "2 bad usage, a bad size, or an inventory that cannot be read,\n"
+    "3 some group's search stopped at the time limit (and none of the above).\n"
     "See gagestack(1).\n";
 
 int usage_error(const std::string& message) {
@@ -81,6 +83,7 @@ int run_command(int argc, char** argv) {
       {"sine", required_argument, nullptr, kSine},       {"together", no_argument, nullptr, kTogether},
       {"temperature", required_argument, nullptr, kTemperature},
       {"expansion", required_argument, nullptr, kExpansion},
+      {"time-limit", required_argument, nullptr, kTimeLimit},
       {nullptr, 0, nullptr, 0}};
   opterr = 0;
   int opt;

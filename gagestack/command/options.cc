@@ -157,6 +157,17 @@ bool set_option(Options* o, int key, const char* value, std::string* error) {
       *error = "--sine: '" + given + "': " + (what ? what : "not a positive number");
       return false;
     case kTogether: o->together = true; return true;
+    case kTimeLimit: {
+      Decimal seconds;
+      if (!(what = whole_decimal(given, &seconds)) &&
+          (what = within(seconds, {0, 0}, {1000000, 0}, "not from 0 to 1000000")) == nullptr) {
+        o->time_limit = static_cast<double>(seconds.units) / static_cast<double>(pow10(seconds.places));
+        o->time_limit_given = true;
+        return true;
+      }
+      *error = "--time-limit: '" + given + "': " + what;
+      return false;
+    }
     case kTemperature:
       if (!(what = signed_decimal(given, &o->temperature)) &&
           (what = within(o->temperature, {-27315, 2}, {1000, 0}, "not from -273.15 to 1000")) == nullptr) {
@@ -192,6 +203,7 @@ bool check_options(const Options& o, std::string* error) {
   // Setups.
   else if (o.together && o.alternatives_given) what = "--alternatives cannot be given with --together";
   else if (o.expansion_given && !o.temperature_given) what = "--expansion needs --temperature";
+  else if (o.time_limit_given && !o.together) what = "--time-limit needs --together";
   if (what) *error = what;
   return !what;
 }

@@ -47,6 +47,10 @@ struct Options {
   int sine_places = 0;        // its places as written, trailing zeros counted
   int tolerance_places = 0;   // the tolerance's, as written
   bool together = false;
+  // Each group's search stops after this many seconds (0: never), giving
+  // the best group found so far, not proven the best.
+  double time_limit = 10;
+  bool time_limit_given = false;
   bool temperature_given = false;
   Decimal temperature;        // degrees Celsius, units may be negative
   bool expansion_given = false;
@@ -74,6 +78,7 @@ enum OptionKey : int {
   kTogether,
   kTemperature,
   kExpansion,
+  kTimeLimit,
 };
 
 // The most blocks --suggest adds.

@@ -233,6 +233,7 @@ bool Writer::setups_header() {
   buf_ += "count,blocks,total,deviation";
   if (layout_.sine) buf_ += ",angle_error";
   if (layout_.temperature) buf_ += ",length_at_temperature";
+  if (layout_.together) buf_ += ",proven";
   buf_ += '\n';
   return true;
 }
@@ -305,19 +306,19 @@ void Writer::write_angle(const AngleAnswer& angle, const Decimal& height, const 
 }
 
 void Writer::write_group(const std::vector<Decimal>& sizes, const std::vector<Query>& queries,
-                         const std::vector<AngleAnswer>* angles, const std::vector<Stack>& stacks) {
+                         const std::vector<AngleAnswer>* angles, const std::vector<Stack>& stacks, bool proven) {
   ++group_number_;
   switch (layout_.format) {
-    case Format::kText: group_text(sizes, queries, angles, stacks); break;
-    case Format::kJson: group_json(sizes, queries, angles, stacks); break;
-    case Format::kCsv: group_csv(sizes, queries, angles, stacks); break;
+    case Format::kText: group_text(sizes, queries, angles, stacks, proven); break;
+    case Format::kJson: group_json(sizes, queries, angles, stacks, proven); break;
+    case Format::kCsv: group_csv(sizes, queries, angles, stacks, proven); break;
   }
   angle_ = nullptr;
   if (buf_.size() >= (1u << 16)) flush();
 }
 
 void Writer::group_text(const std::vector<Decimal>&, const std::vector<Query>& queries,
-                        const std::vector<AngleAnswer>* angles, const std::vector<Stack>& stacks) {
+                        const std::vector<AngleAnswer>* angles, const std::vector<Stack>& stacks, bool proven) {
   const int p = queries.front().places;
   if (angles) {
     for (std::size_t i = 0; i < angles->size(); ++i) {
@@ -333,6 +334,10 @@ void Writer::group_text(const std::vector<Decimal>&, const std::vector<Query>& q
     append_fixed(&buf_, queries[i].size, p);
   }
   buf_ += '\n';
+  if (stacks.empty() && !proven) {
+    buf_ += "  given up at the time limit: not known whether the group can be made\n";
+    return;
+  }
   if (stacks.empty()) {
     buf_ += "  cannot be made together with at most ";
     buf_ += std::to_string(layout_.max_blocks);
@@ -345,10 +350,11 @@ void Writer::group_text(const std::vector<Decimal>&, const std::vector<Query>& q
     angle_ = angles ? &(*angles)[i] : nullptr;
     stack_text(stacks[i], queries[i], 0);
   }
+  if (!proven) buf_ += "  not proven the best: the search stopped at the time limit\n";
 }
 
 void Writer::group_json(const std::vector<Decimal>& sizes, const std::vector<Query>& queries,
-                        const std::vector<AngleAnswer>* angles, const std::vector<Stack>& stacks) {
+                        const std::vector<AngleAnswer>* angles, const std::vector<Stack>& stacks, bool proven) {
   buf_ += '{';
   if (angles) {
     buf_ += "\"angles\": [";
@@ -386,11 +392,11 @@ void Writer::group_json(const std::vector<Decimal>& sizes, const std::vector<Que
     stack_json(stacks[i], queries[i]);
     buf_ += '}';
   }
-  buf_ += "]}\n";
+  buf_ += proven ? "], \"proven\": true}\n" : "], \"proven\": false}\n";
 }
 
 void Writer::group_csv(const std::vector<Decimal>& sizes, const std::vector<Query>& queries,
-                       const std::vector<AngleAnswer>* angles, const std::vector<Stack>& stacks) {
+                       const std::vector<AngleAnswer>* angles, const std::vector<Stack>& stacks, bool proven) {
   for (std::size_t i = 0; i < sizes.size(); ++i) {
     angle_ = angles ? &(*angles)[i] : nullptr;
     if (angle_) angle_csv_lead(*angle_);
@@ -406,6 +412,8 @@ void Writer::group_csv(const std::vector<Decimal>& sizes, const std::vector<Quer
       no_stack_csv();
     else
       stack_csv(stacks[i], queries[i]);
+    // Each row ends in whether its group is proven the best.
+    buf_.insert(buf_.size() - 1, proven ? ",true" : ",false");
   }
 }
 

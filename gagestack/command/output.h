@@ -113,9 +113,12 @@ class Writer {
                    const std::vector<Stack>& stacks);
   // A group made together: the sizes with their queries (of the same
   // places), the angles when they are angles, and one stack for each
-  // size, or none when the group cannot be made.
+  // size, or none when the group cannot be made.  `proven`: false when
+  // the search stopped at its time limit, the stacks then the best found
+  // so far (none: none was found).
   void write_group(const std::vector<Decimal>& sizes, const std::vector<Query>& queries,
-                   const std::vector<AngleAnswer>* angles, const std::vector<Stack>& stacks);
+                   const std::vector<AngleAnswer>* angles, const std::vector<Stack>& stacks,
+                   bool proven = true);
   // What is written and not yet flushed.
   const std::string& pending() const { return buf_; }
 
@@ -155,11 +158,11 @@ class Writer {
   void angle_json_head(const AngleAnswer& angle);
   void angle_csv_lead(const AngleAnswer& angle);
   void group_text(const std::vector<Decimal>& sizes, const std::vector<Query>& queries,
-                  const std::vector<AngleAnswer>* angles, const std::vector<Stack>& stacks);
+                  const std::vector<AngleAnswer>* angles, const std::vector<Stack>& stacks, bool proven);
   void group_json(const std::vector<Decimal>& sizes, const std::vector<Query>& queries,
-                  const std::vector<AngleAnswer>* angles, const std::vector<Stack>& stacks);
+                  const std::vector<AngleAnswer>* angles, const std::vector<Stack>& stacks, bool proven);
   void group_csv(const std::vector<Decimal>& sizes, const std::vector<Query>& queries,
-                 const std::vector<AngleAnswer>* angles, const std::vector<Stack>& stacks);
+                 const std::vector<AngleAnswer>* angles, const std::vector<Stack>& stacks, bool proven);
   const AngleAnswer* angle_ = nullptr;
   int group_number_ = 0;
 

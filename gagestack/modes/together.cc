@@ -94,6 +94,8 @@ int answer_groups(const Options& options, const PreparedInventory& inventory, co
   Solver solver(inventory.lengths, inventory.places, inventory.wear, options.max_blocks, kTableBytes,
                 operands.empty() || !operands_error.empty() ? 0 : reach());
   TogetherWalk walk(solver, inventory.lengths, inventory.places, inventory.wear);
+  walk.set_time_limit(options.time_limit);
+  bool stopped = false;  // some group's search stopped at the time limit
   writer.start();
   std::vector<Stack> stacks;
   // Answers the group read, or tells why it cannot be answered.
@@ -113,9 +115,10 @@ int answer_groups(const Options& options, const PreparedInventory& inventory, co
       status = 2;
       return;
     }
-    walk.solve(group.queries, &stacks);
-    if (stacks.empty() && status == 0) status = 1;
-    writer.write_group(group.sizes, group.queries, options.sine_given ? &group.angles : nullptr, stacks);
+    const bool proven = walk.solve(group.queries, &stacks);
+    stopped |= !proven;
+    if (proven && stacks.empty() && status == 0) status = 1;
+    writer.write_group(group.sizes, group.queries, options.sine_given ? &group.angles : nullptr, stacks, proven);
   };
   if (!operands.empty()) {
     answer(operands_shown, operands_error);
@@ -128,7 +131,7 @@ int answer_groups(const Options& options, const PreparedInventory& inventory, co
     if (!read) status = 2;
   }
   writer.flush();
-  return status;
+  return status == 0 && stopped ? 3 : status;
 }
 
 }  // namespace gagestack

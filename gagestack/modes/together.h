@@ -16,7 +16,8 @@ namespace gagestack {
 // The mode: the operands are one group, or each line of `lines` is one,
 // its sizes (or with --sine angles) separated by blanks.  Returns the exit
 // status: 0 when every group is made, 1 when some cannot be, 2 after a bad
-// group or a read error.
+// group or a read error, else 3 when some group's search stopped at the
+// time limit.
 int answer_groups(const Options& options, const PreparedInventory& inventory, const std::vector<std::string>& operands,
                   LineSource* lines, Output* out);
 

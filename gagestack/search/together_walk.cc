@@ -211,7 +211,7 @@ bool TogetherWalk::node(int pos) {
       if (sum_[t] < low_[t] || sum_[t] > high_[t] || (exact_[t] && slots_[t] > 0)) return false;
       const Target& target = targets_[t];
       deviation += abs128(static_cast<__int128>(sum_[t]) * target.unit + target.wear_total - target.size);
-      blocks += most_ - slots_[t];
+      blocks += static_cast<int>(blocks_[t].size());
     }
     if (deviation > deviation_budget_) return false;
     for (int t : active_) {
@@ -319,7 +319,9 @@ bool TogetherWalk::can_complete(int blocks, __int128 deviation) {
     slots_[t] = start_slots_[t];
     given_[t] = 0;
     blocks_[t] = start_blocks_[t];
+    budget_ -= static_cast<int>(start_blocks_[t].size());
   }
+  if (budget_ < 0) return false;
   // The longest blocks left from each position on.
   top_width_ = blocks + 1;
   top_.assign(static_cast<std::size_t>(distinct_ + 1) * top_width_, 0);
@@ -443,10 +445,6 @@ bool TogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* 
   if (stopped_) {
     *out = best;
     return false;
-  }
-  if (count == 1) {
-    *out = best;
-    return true;
   }
 
   // The stacks in the sizes' order, each the first of its own order with
