@@ -462,17 +462,27 @@ bool TogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* 
       best = found_;
       return true;
     };
+    // The group found last bounds each choice: its stack has no fewer
+    // blocks than the first, and none of them is longer.
     int c = 1;
-    for (; c <= most_; ++c) {
+    for (; c <= best[p].count; ++c) {
       start_slots_[p] = c;
-      if (may() || stopped_) break;
+      if (c == best[p].count || may() || stopped_) break;
     }
-    if (stopped_ || c > most_) break;
+    if (stopped_) break;
     for (int b = 0; b < c && !stopped_; ++b) {
       start_slots_[p] = c - b - 1;
+      const std::int64_t found = best[p].count == c ? best[p].blocks[b] / solver_.gcd() : 0;
       int l = from_[p];
       for (; l < distinct_; ++l) {
         if (left_[l] == 0) continue;
+        if (solver_.length(l) == found) {  // the group found has it
+          --left_[l];
+          start_sum_[p] += solver_.length(l);
+          start_blocks_[p].push_back(solver_.length(l));
+          from_[p] = l;
+          break;
+        }
         --left_[l];
         start_sum_[p] += solver_.length(l);
         start_blocks_[p].push_back(solver_.length(l));
