@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <tuple>
+#include <cstdio>
+#include <cstdlib>
 
 #include "gagestack/numbers/decimal.h"
 
@@ -45,6 +47,7 @@ void keep_extremes(std::vector<std::int64_t>* kept, std::int64_t length, int cop
 TogetherWalk::TogetherWalk(const Solver& solver, const std::vector<std::int64_t>& lengths, int inventory_places,
                            std::int64_t wear, std::size_t memo_bytes, std::size_t table_bytes)
     : solver_(solver),
+      ordered_(solver, lengths, inventory_places, wear),
       inventory_places_(inventory_places),
       wear_(wear),
       memo_bytes_(memo_bytes),
@@ -252,22 +255,21 @@ bool TogetherWalk::node(int pos) {
   // ways left must still be had on their own: often they cannot, and then
   // every way of giving the last one its blocks is spared.
   if (pos > 0 && active_.size() >= 3 && fine_[pos] != fine_[pos - 1]) {
-    std::size_t free = 0;
-    for (std::size_t k = 1; k < active_.size(); ++k) {
-      const int a = active_[k], b = active_[free];
-      if (slots_[a] > slots_[b] || (slots_[a] == slots_[b] && low_[a] - sum_[a] > low_[b] - sum_[b])) free = k;
-    }
     const std::vector<int> all = active_;
-    const int t = active_[free];
-    const int own = __builtin_ctz(rest_counts(pos, t));
-    active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(free));
-    budget_ -= own;
-    const bool may = node(pos);
-    budget_ += own;
-    active_ = all;
-    if (!may) {
-      if (!stopped_) remember(key);
-      return false;
+    for (std::size_t free = 0; free < all.size(); ++free) {
+      const int t = all[free];
+      const int own = __builtin_ctz(rest_counts(pos, t));
+      active_ = all;
+      active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(free));
+      budget_ -= own;
+      const bool may = node(pos);
+      budget_ += own;
+      active_ = all;
+      if (!may) {
+        if (!stopped_) remember(key);
+        return false;
+      }
+      if (getenv("ONEDROP")) break;
     }
   }
   if (hand_out(pos, 0, left_[order_[pos]])) return true;
@@ -310,6 +312,10 @@ bool TogetherWalk::hand_out(int pos, int k, int copies) {
 }
 
 bool TogetherWalk::can_complete(int blocks, __int128 deviation) {
+  if (getenv("TWDEBUG")) { bool r = can_complete2(blocks, deviation); fprintf(stderr, "can_complete %d %lld active %zu memo %zu -> %d\n", blocks, (long long)deviation, active_.size(), memo_.size(), r); return r; }
+  return can_complete2(blocks, deviation);
+}
+bool TogetherWalk::can_complete2(int blocks, __int128 deviation) {
   budget_ = blocks;
   deviation_budget_ = deviation;
   for (int t : active_) {
@@ -347,12 +353,47 @@ void TogetherWalk::reset_starts() {
 }
 
 bool TogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* out) {
+  using Clock = std::chrono::steady_clock;
+  const auto seconds = [](double s) {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+  };
+  const Clock::time_point end = seconds_ > 0 ? Clock::now() + seconds(seconds_) : Clock::time_point::max();
+  // The two searches in turns, each turn twice as long as the one before
+  // it, the walk in the sizes' order first for groups of up to five sizes:
+  // whichever proves first answers, in at most about four times its own
+  // time.  Only this one keeps the best group it has found.
+  const bool ordered_first = queries.size() <= 5;
+  bool ordered = ordered_first;
+  double turn = 0.02;
+  std::vector<Stack> best;
+  const auto blocks_of = [](const std::vector<Stack>& group) {
+    int blocks = 0;
+    for (const Stack& s : group) blocks += s.count;
+    return blocks;
+  };
+  for (;;) {
+    const Clock::time_point now = Clock::now();
+    const Clock::time_point turn_end = end - now > seconds(turn) ? now + seconds(turn) : end;
+    if (ordered) {
+      if (ordered_.solve(queries, out, turn_end)) return true;
+    } else {
+      deadline_ = turn_end;
+      if (solve_sharing(queries, out)) return true;
+      if (!out->empty() && (best.empty() || blocks_of(*out) < blocks_of(best))) best = *out;
+    }
+    if (Clock::now() >= end) {
+      *out = best;
+      return false;
+    }
+    ordered = !ordered;
+    if (ordered == ordered_first) turn *= 2;
+  }
+}
+
+bool TogetherWalk::solve_sharing(const std::vector<Query>& queries, std::vector<Stack>* out) {
   out->clear();
   stopped_ = false;
-  timed_ = seconds_ > 0;
-  if (timed_)
-    deadline_ = std::chrono::steady_clock::now() +
-                std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds_));
+  timed_ = true;
   const int count = static_cast<int>(queries.size());
   if (count == 0 || distinct_ == 0) return true;
   left_ = held_;

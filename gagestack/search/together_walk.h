@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "gagestack/search/solver.h"
+#include "gagestack/search/together_ordered.h"
 
 namespace gagestack {
 
@@ -107,6 +108,7 @@ class TogetherWalk {
   // group found is kept in found_.  Stops with false once stopped_.
   bool can_complete(int blocks, __int128 deviation);
   bool node(int pos);
+  bool can_complete2(int blocks, __int128 deviation);
   unsigned rest_counts(int pos, int t) const;
   void reset_starts();
   bool hand_out(int pos, int k, int copies);
@@ -114,7 +116,11 @@ class TogetherWalk {
   void remember(const std::string& key);
   std::string state_key(int pos) const;
 
+  // This search, until the time of its turn is up: whether it proved.
+  bool solve_sharing(const std::vector<Query>& queries, std::vector<Stack>* out);
+
   const Solver& solver_;
+  OrderedTogetherWalk ordered_;  // the other search, in turns with this one
   int inventory_places_;
   std::int64_t wear_;
   std::size_t memo_bytes_;
