@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <tuple>
-#include <cstdio>
-#include <cstdlib>
 
 #include "gagestack/numbers/decimal.h"
 
@@ -269,7 +267,6 @@ bool TogetherWalk::node(int pos) {
         if (!stopped_) remember(key);
         return false;
       }
-      if (getenv("ONEDROP")) break;
     }
   }
   if (hand_out(pos, 0, left_[order_[pos]])) return true;
@@ -312,10 +309,6 @@ bool TogetherWalk::hand_out(int pos, int k, int copies) {
 }
 
 bool TogetherWalk::can_complete(int blocks, __int128 deviation) {
-  if (getenv("TWDEBUG")) { bool r = can_complete2(blocks, deviation); fprintf(stderr, "can_complete %d %lld active %zu memo %zu -> %d\n", blocks, (long long)deviation, active_.size(), memo_.size(), r); return r; }
-  return can_complete2(blocks, deviation);
-}
-bool TogetherWalk::can_complete2(int blocks, __int128 deviation) {
   budget_ = blocks;
   deviation_budget_ = deviation;
   for (int t : active_) {
@@ -362,10 +355,11 @@ bool TogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* 
   // it, the walk in the sizes' order first for groups of up to five sizes:
   // whichever proves first answers, in at most about four times its own
   // time.  Only this one keeps the best group it has found.
-  const bool ordered_first = queries.size() <= 5;
+  const bool ordered_first = searches_ == Searches::kOrdered || (searches_ == Searches::kInTurns && queries.size() <= 5);
   bool ordered = ordered_first;
   double turn = 0.02;
   std::vector<Stack> best;
+  bool shared = false;  // the sharing walk has had a turn
   const auto blocks_of = [](const std::vector<Stack>& group) {
     int blocks = 0;
     for (const Stack& s : group) blocks += s.count;
@@ -378,19 +372,20 @@ bool TogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* 
       if (ordered_.solve(queries, out, turn_end)) return true;
     } else {
       deadline_ = turn_end;
-      if (solve_sharing(queries, out)) return true;
+      if (solve_sharing(queries, out, !shared)) return true;
+      shared = true;
       if (!out->empty() && (best.empty() || blocks_of(*out) < blocks_of(best))) best = *out;
     }
     if (Clock::now() >= end) {
       *out = best;
       return false;
     }
-    ordered = !ordered;
+    if (searches_ == Searches::kInTurns) ordered = !ordered;
     if (ordered == ordered_first) turn *= 2;
   }
 }
 
-bool TogetherWalk::solve_sharing(const std::vector<Query>& queries, std::vector<Stack>* out) {
+bool TogetherWalk::solve_sharing(const std::vector<Query>& queries, std::vector<Stack>* out, bool first_turn) {
   out->clear();
   stopped_ = false;
   timed_ = true;
@@ -441,8 +436,13 @@ bool TogetherWalk::solve_sharing(const std::vector<Query>& queries, std::vector<
   // remembered serve the searches after.
   active_.resize(count);
   for (int i = 0; i < count; ++i) active_[i] = i;
-  memo_.clear();
-  memo_used_ = 0;
+  // A turn after the first goes on from the states the turns before ruled
+  // out, unless they were of the stacks chosen one by one.
+  if (first_turn || !memo_of_group_) {
+    memo_.clear();
+    memo_used_ = 0;
+  }
+  memo_of_group_ = true;
   int least = 0;
   for (int i = 0; i < count; ++i) {
     const unsigned bits = counts_for(0, low_[i], high_[i]) & ((2u << most_) - 1);
@@ -492,6 +492,7 @@ bool TogetherWalk::solve_sharing(const std::vector<Query>& queries, std::vector<
   // which the group can still be had within the blocks and the deviation
   // found: its count of blocks as few as may be, then its blocks one by
   // one, each as long as may be.
+  memo_of_group_ = false;
   for (int p = 0; p < count && !stopped_; ++p) {
     active_.clear();
     for (int i = p; i < count; ++i) active_.push_back(i);

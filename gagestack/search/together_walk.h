@@ -66,6 +66,11 @@ class TogetherWalk {
   // Each search stops after this many seconds; 0 or less: never.
   void set_time_limit(double seconds) { seconds_ = seconds; }
 
+  // Which searches answer: both in turns (the command's), or one alone, to
+  // test or time each.
+  enum class Searches { kInTurns, kSharing, kOrdered };
+  void set_searches(Searches searches) { searches_ = searches; }
+
   // The best group for `queries` (1 to kMostTogether, of the same places;
   // with wear blocks, at most spare_wear_blocks() / 2 + 1 of them): one
   // stack for each query, in their order, into `out`; none when the group
@@ -108,7 +113,6 @@ class TogetherWalk {
   // group found is kept in found_.  Stops with false once stopped_.
   bool can_complete(int blocks, __int128 deviation);
   bool node(int pos);
-  bool can_complete2(int blocks, __int128 deviation);
   unsigned rest_counts(int pos, int t) const;
   void reset_starts();
   bool hand_out(int pos, int k, int copies);
@@ -117,7 +121,8 @@ class TogetherWalk {
   std::string state_key(int pos) const;
 
   // This search, until the time of its turn is up: whether it proved.
-  bool solve_sharing(const std::vector<Query>& queries, std::vector<Stack>* out);
+  // `first_turn`: the first for these queries.
+  bool solve_sharing(const std::vector<Query>& queries, std::vector<Stack>* out, bool first_turn);
 
   const Solver& solver_;
   OrderedTogetherWalk ordered_;  // the other search, in turns with this one
@@ -126,6 +131,7 @@ class TogetherWalk {
   std::size_t memo_bytes_;
   std::size_t table_bytes_;
   double seconds_ = 0;
+  Searches searches_ = Searches::kInTurns;
   int spare_wear_ = 0;
   int wear_index_ = -1;          // the wear length among the distinct ones
   int distinct_ = 0;
@@ -170,6 +176,7 @@ class TogetherWalk {
 
   std::unordered_map<std::string, Ruled> memo_;
   std::size_t memo_used_ = 0, memo_peak_ = 0;
+  bool memo_of_group_ = false;  // memo_ holds states of the whole group, as given
   bool memo_was_full_ = false;
   std::chrono::steady_clock::time_point deadline_;
   bool timed_ = false, stopped_ = false;
