@@ -129,3 +129,9 @@ row "81-piece set, -n 10, --sine=5, 1,000 angles 0.01 to 60 degrees" angles.txt 
 row "81-piece set, -n 10, --together, 1,000 random pairs" pairs.txt -f inch81.dat -n 10 --together
 row "81-piece set, -n 10, --together, 1,000 pairs of equal sizes" equal.txt -f inch81.dat -n 10 --together
 row "81-piece set, -n 10, --together, 100 random groups of three (sum at most 15)" threes.txt -f inch81.dat -n 10 --together
+# Groups made together, each a run of its own: the slowest group of each
+# row and the peak memory (see bench/together_groups.py).
+if [[ -z "${ROWS:-}" || "${ROWS:-}" == *together* ]]; then
+  echo
+  python3 bench/together_groups.py "$bin" inventories/INCH81.DAT
+fi

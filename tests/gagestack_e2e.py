@@ -473,10 +473,11 @@ class Setups(unittest.TestCase):
 
     @unittest.skipIf(WINDOWS, "a signal from the Unix side is not a Ctrl+C on the Windows console")
     def test_interrupt_ends_a_long_search_at_once(self):
-        # Three sizes that need nearly all the long blocks of the set: a
-        # search of minutes, which Ctrl+C (SIGINT) ends at once.
+        # Three sizes that need nearly all the long blocks of the set, with
+        # no time limit: a long search, which Ctrl+C (SIGINT) ends at once.
         with tempfile.TemporaryDirectory() as tmp:
-            proc = subprocess.Popen([GAGESTACK, "-f", INCH81, "-n", "10", "--together", "6.0125", "6.9668", "7.2544"],
+            proc = subprocess.Popen([GAGESTACK, "-f", INCH81, "-n", "10", "--together", "--time-limit=0",
+                                     "6.0125", "6.9668", "7.2544"],
                                     stdout=subprocess.PIPE, cwd=tmp)
             time.sleep(1)
             self.assertIsNone(proc.poll())
