@@ -1,6 +1,7 @@
 #include "gagestack/search/together_walk.h"
 
 #include <algorithm>
+#include <memory>
 #include <tuple>
 
 #include "gagestack/numbers/decimal.h"
@@ -43,7 +44,7 @@ void keep_extremes(std::vector<std::int64_t>* kept, std::int64_t length, int cop
 }  // namespace
 
 TogetherWalk::TogetherWalk(const Solver& solver, const std::vector<std::int64_t>& lengths, int inventory_places,
-                           std::int64_t wear, std::size_t memo_bytes, std::size_t table_bytes)
+                           std::int64_t wear, std::size_t memo_bytes, std::size_t table_bytes, bool fine_first)
     : solver_(solver),
       ordered_(solver, lengths, inventory_places, wear),
       inventory_places_(inventory_places),
@@ -72,12 +73,16 @@ TogetherWalk::TogetherWalk(const Solver& solver, const std::vector<std::int64_t>
     spare_wear_ = wear_index_ < 0 ? 0 : held_[wear_index_];
   }
 
-  // The finest lengths first, each fineness longest first.
+  if (fine_first)
+    longest_first_ = std::make_unique<TogetherWalk>(solver, lengths, inventory_places, wear, memo_bytes, table_bytes,
+                                                    false);
+  // The finest lengths first, each fineness longest first (or all longest
+  // first).
   order_.resize(distinct_);
   std::vector<int> fine(distinct_);
   for (int i = 0; i < distinct_; ++i) {
     order_[i] = i;
-    fine[i] = fineness(solver_.length(i) * solver_.gcd());
+    fine[i] = fine_first ? fineness(solver_.length(i) * solver_.gcd()) : 0;
   }
   std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) { return fine[a] < fine[b]; });
   fine_.resize(distinct_ + 1, 99);
@@ -351,38 +356,55 @@ bool TogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* 
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
   };
   const Clock::time_point end = seconds_ > 0 ? Clock::now() + seconds(seconds_) : Clock::time_point::max();
-  // The two searches in turns, each turn twice as long as the one before
-  // it, the walk in the sizes' order first for groups of up to five sizes:
-  // whichever proves first answers, in at most about four times its own
-  // time.  Only this one keeps the best group it has found.
-  const bool ordered_first = searches_ == Searches::kOrdered || (searches_ == Searches::kInTurns && queries.size() <= 5);
-  bool ordered = ordered_first;
+  // The searches in turns, each round of turns twice as long as the one
+  // before it: whichever proves first answers, in a few times its own
+  // time.  The walk in the sizes' order goes first for groups of up to
+  // five sizes, the sharing walk with the finest lengths first for more.
+  enum Search { kOrdered, kFineFirst, kLongestFirst };
+  std::vector<Search> turns;
+  switch (searches_) {
+    case Searches::kInTurns:
+      if (queries.size() <= 5)
+        turns = {kOrdered, kLongestFirst, kFineFirst};
+      else
+        turns = {kFineFirst, kOrdered, kLongestFirst};
+      break;
+    case Searches::kOrdered: turns = {kOrdered}; break;
+    case Searches::kFineFirst: turns = {kFineFirst}; break;
+    case Searches::kLongestFirst: turns = {kLongestFirst}; break;
+  }
   double turn = 0.02;
   std::vector<Stack> best;
-  bool shared = false;  // the sharing walk has had a turn
+  bool fine_turned = false, longest_turned = false;  // whether each sharing walk has had a turn
   const auto blocks_of = [](const std::vector<Stack>& group) {
     int blocks = 0;
     for (const Stack& s : group) blocks += s.count;
     return blocks;
   };
-  for (;;) {
+  for (std::size_t next = 0;; ++next) {
     const Clock::time_point now = Clock::now();
     const Clock::time_point turn_end = end - now > seconds(turn) ? now + seconds(turn) : end;
-    if (ordered) {
+    const Search search = turns[next % turns.size()];
+    if (search == kOrdered) {
       if (ordered_.solve(queries, out, turn_end)) return true;
     } else {
-      deadline_ = turn_end;
-      if (solve_sharing(queries, out, !shared)) return true;
-      shared = true;
+      TogetherWalk& walk = search == kFineFirst ? *this : *longest_first_;
+      bool& turned = search == kFineFirst ? fine_turned : longest_turned;
+      walk.deadline_ = turn_end;
+      if (walk.solve_sharing(queries, out, !turned)) return true;
+      turned = true;
       if (!out->empty() && (best.empty() || blocks_of(*out) < blocks_of(best))) best = *out;
     }
     if (Clock::now() >= end) {
       *out = best;
       return false;
     }
-    if (searches_ == Searches::kInTurns) ordered = !ordered;
-    if (ordered == ordered_first) turn *= 2;
+    if ((next + 1) % turns.size() == 0) turn *= 2;
   }
+}
+
+std::size_t TogetherWalk::memo_peak_bytes() const {
+  return std::max(memo_peak_, longest_first_ ? longest_first_->memo_peak_ : 0);
 }
 
 bool TogetherWalk::solve_sharing(const std::vector<Query>& queries, std::vector<Stack>* out, bool first_turn) {

@@ -35,6 +35,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -46,8 +47,9 @@ namespace gagestack {
 
 // What the search may take by default: the states it remembers, and its
 // own table of sums.
-constexpr std::size_t kTogetherMemoBytes = 64u << 20;
-constexpr std::size_t kTogetherTableBytes = 48u << 20;
+// Both orders of the sharing walk have their own.
+constexpr std::size_t kTogetherMemoBytes = 32u << 20;
+constexpr std::size_t kTogetherTableBytes = 24u << 20;
 
 class TogetherWalk {
  public:
@@ -57,7 +59,7 @@ class TogetherWalk {
   // the states remembered.
   TogetherWalk(const Solver& solver, const std::vector<std::int64_t>& lengths, int inventory_places,
                std::int64_t wear, std::size_t memo_bytes = kTogetherMemoBytes,
-               std::size_t table_bytes = kTogetherTableBytes);
+               std::size_t table_bytes = kTogetherTableBytes, bool fine_first = true);
 
   // The blocks of the wear length among `lengths`: a group of g stacks
   // takes 2 (g - 1) of them as wear blocks, besides the two set apart.
@@ -68,7 +70,7 @@ class TogetherWalk {
 
   // Which searches answer: both in turns (the command's), or one alone, to
   // test or time each.
-  enum class Searches { kInTurns, kSharing, kOrdered };
+  enum class Searches { kInTurns, kFineFirst, kLongestFirst, kOrdered };
   void set_searches(Searches searches) { searches_ = searches; }
 
   // The best group for `queries` (1 to kMostTogether, of the same places;
@@ -81,8 +83,8 @@ class TogetherWalk {
 
   // The most bytes the remembered states took in any search so far, and
   // whether some search reached the cap.
-  std::size_t memo_peak_bytes() const { return memo_peak_; }
-  bool memo_full() const { return memo_was_full_; }
+  std::size_t memo_peak_bytes() const;
+  bool memo_full() const { return memo_was_full_ || (longest_first_ && longest_first_->memo_was_full_); }
 
  private:
   struct Target {             // a size of the group
@@ -126,6 +128,9 @@ class TogetherWalk {
 
   const Solver& solver_;
   OrderedTogetherWalk ordered_;  // the other search, in turns with this one
+  // This walk over the lengths longest first, in turns too: it is the
+  // quicker where the sizes take nearly all the long blocks.
+  std::unique_ptr<TogetherWalk> longest_first_;
   int inventory_places_;
   std::int64_t wear_;
   std::size_t memo_bytes_;

@@ -123,7 +123,7 @@ void expect_every_search(const Solver& solver, const std::vector<std::int64_t>& 
                          std::int64_t wear, const std::vector<Query>& queries, const std::vector<Stack>& want,
                          const std::string& given, bool small_memo) {
   using Searches = TogetherWalk::Searches;
-  for (Searches searches : {Searches::kInTurns, Searches::kSharing, Searches::kOrdered}) {
+  for (Searches searches : {Searches::kInTurns, Searches::kFineFirst, Searches::kLongestFirst, Searches::kOrdered}) {
     TogetherWalk walk(solver, prepared, places, wear, small_memo ? 4096 : kTogetherMemoBytes);
     walk.set_searches(searches);
     std::vector<Stack> got;
