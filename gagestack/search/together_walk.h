@@ -4,13 +4,19 @@
 // stacks in the order of the sizes, each compared by fewer blocks first,
 // then longest block first.
 //
-// The search has two parts.  Whether a group can be had within a number
+// Three searches take turns, each round twice as long as the one before,
+// and whichever proves first answers: the walk in the sizes' order
+// (OrderedTogetherWalk), and this walk in two orders of the lengths.
+//
+// This walk has two parts.  Whether a group can be had within a number
 // of blocks and a sum of deviations is told by a walk over the distinct
 // lengths that hands each length's blocks out among all the stacks at
-// once, the finest lengths first: the last decimal place of a size can
-// only come from the blocks that have one there, so the few ways of giving
-// those out are settled before the many ways of giving out the long
-// blocks.  At each step every stack must still be able to make up its rest
+// once, either the finest lengths first or the longest first.  Finest
+// first: the last decimal place of a size can only come from the blocks
+// that have one there, so the few ways of giving those out are settled
+// before the many ways of giving out the long blocks.  Longest first: where
+// the sizes take nearly all the long blocks, giving one to no stack soon
+// leaves too little for them.  At each step every stack must still be able to make up its rest
 // from the lengths to come (a table of the block counts that make up each
 // sum from each tail of that order), the blocks they need must be no more
 // than the budget, and the longest blocks to come must hold what they all
