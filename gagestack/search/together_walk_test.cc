@@ -299,3 +299,54 @@ TEST(TogetherTest, StacksAloneThatShareNoBlockAreTheGroup) {
 
 }  // namespace
 }  // namespace gagestack
+
+namespace gagestack {
+namespace {
+
+// Four supports of one height that the 81-piece set cannot make with five
+// blocks each: the proof remembers more states than 64 kB hold.  Under a
+// cap of 64 kB it remembers what fits, goes on, and proves the same.
+TEST(TogetherTest, StatesPastTheCapAreNotRememberedAndTheProofGoesOn) {
+  const std::vector<std::int64_t> lengths = inch81();
+  Solver solver(lengths, 4, 0, 5, 96 << 20, 20000);
+  const std::vector<Query> queries(4, Query{10001, 0, 4});
+  for (std::size_t cap : {kTogetherMemoBytes, std::size_t{1} << 16}) {
+    TogetherWalk walk(solver, lengths, 4, 0, cap);
+    walk.set_searches(TogetherWalk::Searches::kFineFirst);
+    std::vector<Stack> got;
+    EXPECT_TRUE(walk.solve(queries, &got));
+    EXPECT_TRUE(got.empty());
+    EXPECT_LE(walk.memo_peak_bytes(), cap);
+    EXPECT_EQ(walk.memo_full(), cap < kTogetherMemoBytes) << walk.memo_peak_bytes();
+  }
+}
+
+// A time limit stops the search: a group found by then is a true group,
+// one stack for each size from blocks of the set, none taken twice.
+TEST(TogetherTest, ATimeLimitStopsTheSearchWithATrueGroupOrNone) {
+  const std::vector<std::int64_t> lengths = inch81();
+  Solver solver(lengths, 4, 0, 10, 96 << 20, 100000);
+  TogetherWalk walk(solver, lengths, 4, 0);
+  walk.set_time_limit(0.05);
+  const std::vector<Query> queries(4, Query{10001, 0, 4});
+  std::vector<Stack> got;
+  EXPECT_FALSE(walk.solve(queries, &got));
+  std::map<std::int64_t, int> held;
+  for (std::int64_t x : lengths) ++held[x];
+  for (const Stack& s : got) {
+    std::int64_t sum = 0;
+    for (int b = 0; b < s.count; ++b) {
+      sum += s.blocks[b];
+      EXPECT_GE(--held[s.blocks[b]], 0) << show(got);
+    }
+    EXPECT_EQ(sum, 10001) << show(got);
+    EXPECT_EQ(s.total, 10001);
+    EXPECT_LE(s.count, 10);
+  }
+  walk.set_time_limit(0);
+  EXPECT_TRUE(walk.solve(queries, &got));
+  EXPECT_EQ(got.size(), 4u);
+}
+
+}  // namespace
+}  // namespace gagestack
