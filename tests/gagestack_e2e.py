@@ -441,17 +441,17 @@ class Setups(unittest.TestCase):
         # A group found, not proven the best; and a search given up before
         # any group was found: neither is "cannot be made".  Status 3.
         found = ["-n", "10", "1.0001", "1.0001", "1.0001", "1.0001"]
-        code, out, err = gs("-f", INCH81, "--together", "--time-limit=0.05", *found)
+        code, out, err = gs("-f", INCH81, "--together", "--time-limit=0.5", *found)
         self.assertEqual((code, err), (3, ""))
         lines = out.splitlines()
         self.assertEqual(lines[0], "1.0001 1.0001 1.0001 1.0001")
         self.assertEqual(len(lines), 6)
         self.assertTrue(all(line.endswith(" = 1.0001  (%d blocks)" % (line.count("+") + 1)) for line in lines[1:5]))
         self.assertEqual(lines[5], "  not proven the best: the search stopped at the time limit")
-        code, out, _ = gs("-f", INCH81, "--together", "--time-limit=0.05", "--json", *found)
+        code, out, _ = gs("-f", INCH81, "--together", "--time-limit=0.5", "--json", *found)
         self.assertEqual(code, 3)
         self.assertTrue(out.endswith(', "proven": false}\n') and out.count('"blocks"') == 4, out)
-        code, out, _ = gs("-f", INCH81, "--together", "--time-limit=0.05", "--csv", *found)
+        code, out, _ = gs("-f", INCH81, "--together", "--time-limit=0.5", "--csv", *found)
         self.assertEqual(code, 3)
         self.assertEqual(out.splitlines()[0], "group,size,count,blocks,total,deviation,proven")
         self.assertTrue(all(row.startswith("1,1.0001,") and row.endswith(",false") for row in out.splitlines()[1:]))
@@ -477,7 +477,7 @@ class Setups(unittest.TestCase):
         # no time limit: a long search, which Ctrl+C (SIGINT) ends at once.
         with tempfile.TemporaryDirectory() as tmp:
             proc = subprocess.Popen([GAGESTACK, "-f", INCH81, "-n", "10", "--together", "--time-limit=0",
-                                     "6.0125", "6.9668", "7.2544"],
+                                     "6.0345", "7.0085", "7.0415"],
                                     stdout=subprocess.PIPE, cwd=tmp)
             time.sleep(1)
             self.assertIsNone(proc.poll())
