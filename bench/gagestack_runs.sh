@@ -149,3 +149,9 @@ row "16-piece angle set, 324,000 angles 0d0m1s to 90d by 1s, --json" arcs.txt -f
 row "16-piece angle set, --coverage (1s to 99d59m59s)" one.txt -f angle16.dat --angle-blocks --coverage
 row "16-piece angle set, --coverage --list --csv (359,999 lines)" one.txt -f angle16.dat --angle-blocks --coverage --list --csv
 row "16-piece angle set, --coverage --without 30s" one.txt -f angle16.dat --angle-blocks --coverage --without 30s
+# Groups made together, each a run of its own: the slowest group of each
+# row and the peak memory (see bench/together_groups.py).
+if [[ -z "${ROWS:-}" || "${ROWS:-}" == *together* ]]; then
+  echo
+  python3 bench/together_groups.py "$bin" inventories/INCH81.DAT
+fi

@@ -381,15 +381,15 @@ class Setups(unittest.TestCase):
         self.assertEqual(code, 2)
         self.assertEqual(out.splitlines(), [
             '{"sizes": [1.25, 1.25], "stacks": [{"size": 1.25, "blocks": [1, 0.25], "total": 1.25, "deviation": 0}, '
-            '{"size": 1.25, "blocks": [0.95, 0.3], "total": 1.25, "deviation": 0}]}',
+            '{"size": 1.25, "blocks": [0.95, 0.3], "total": 1.25, "deviation": 0}], "proven": true}',
             '{"sizes": [3.6742, 3.6742], "stacks": [{"size": 3.6742, "blocks": [3, 0.35, 0.123, 0.1009, 0.1003], '
             '"total": 3.6742, "deviation": 0}, {"size": 3.6742, "blocks": [2, 1, 0.45, 0.124, 0.1002], '
-            '"total": 3.6742, "deviation": 0}]}',
-            '{"sizes": [0.1001, 0.1001], "stacks": []}'])
+            '"total": 3.6742, "deviation": 0}], "proven": true}',
+            '{"sizes": [0.1001, 0.1001], "stacks": [], "proven": true}'])
         self.assertEqual(err, "gagestack: group '1 x': bad size 'x': not a decimal number\n"
                               "gagestack: group '" + "0.5 " * 10 + "0.5': more than 10 sizes\n")
         self.assertEqual(gs("-f", INCH81, "--together", "--csv", "0.1001", "0.1001"),
-                         (1, "group,size,count,blocks,total,deviation\n1,0.1001,0,,,\n1,0.1001,0,,,\n", ""))
+                         (1, "group,size,count,blocks,total,deviation,proven\n1,0.1001,0,,,,true\n1,0.1001,0,,,,true\n", ""))
         self.assertEqual(gs("-f", INCH81, "--together", "0.1001", "0.1001")[1],
                          "0.1001 0.1001\n  cannot be made together with at most 5 blocks a stack\n")
         # With a tolerance: the sum of |deviation| decides before the order
@@ -401,8 +401,8 @@ class Setups(unittest.TestCase):
         # Each stack between its own wear blocks: two for each.
         wear = "0.05\n" * 4 + "1\n0.25\n0.3\n0.95\n"
         self.assertEqual(gs("-w", "0.05", "--together", "--csv", "1.35", "1.35", inventory=wear), (0, (
-            "group,size,wear,count,blocks,total,deviation\n"
-            "1,1.35,0.05,2,1 0.25,1.35,0\n1,1.35,0.05,2,0.95 0.3,1.35,0\n"), ""))
+            "group,size,wear,count,blocks,total,deviation,proven\n"
+            "1,1.35,0.05,2,1 0.25,1.35,0,true\n1,1.35,0.05,2,0.95 0.3,1.35,0,true\n"), ""))
         self.assertEqual(gs("-w", "0.05", "--together", "1.35", "1.35", "1.35", inventory=wear),
                          (2, "", "gagestack: SPACEBLK.DAT: group '1.35 1.35 1.35': --wear 0.05 needs 6 blocks "
                                  "of that length; the inventory has 4\n"))
@@ -412,11 +412,11 @@ class Setups(unittest.TestCase):
             '{"angles": ["30", "12d30m15s"], "sine": 5, "sizes": [2.5, 1.0826], "stacks": [{"angle": "30", '
             '"size": 2.5, "blocks": [2, 0.5], "total": 2.5, "deviation": 0, "angle_error": 0}, {"angle": '
             '"12d30m15s", "size": 1.0826, "blocks": [0.85, 0.132, 0.1006], "total": 1.0826, "deviation": 0, '
-            '"angle_error": 1.98}]}\n')))
+            '"angle_error": 1.98}], "proven": true}\n')))
         self.assertEqual(gs("-f", INCH81, "--sine=5", "--together", "--csv", "--temperature=25", "30", "12d30m15s")[1], (
-            "angle,sine,group,size,count,blocks,total,deviation,angle_error,length_at_temperature\n"
-            "30,5,1,2.5,2,2 0.5,2.5,0,0,2.500144\n"
-            "12d30m15s,5,1,1.0826,3,0.85 0.132 0.1006,1.0826,0,1.98,1.082662\n"))
+            "angle,sine,group,size,count,blocks,total,deviation,angle_error,length_at_temperature,proven\n"
+            "30,5,1,2.5,2,2 0.5,2.5,0,0,2.500144,true\n"
+            "12d30m15s,5,1,1.0826,3,0.85 0.132 0.1006,1.0826,0,1.98,1.082662,true\n"))
         # total x (1 + A 10^-6 (T - 20)), two more places, half away from zero.
         self.assertEqual(gs("-f", INCH81, "--temperature=25", "3.6742")[1],
                          "3.6742\n  3.0000 + 0.4500 + 0.1240 + 0.1002 = 3.6742  (4 blocks, 3.674411 at 25 C)\n")
@@ -441,12 +441,47 @@ class Setups(unittest.TestCase):
                     " ".join("%s.0000" % s for s in sizes) +
                     "\n  cannot be made together with at most 10 blocks a stack\n")))
 
+    def test_a_search_stopped_at_its_time_limit_says_so(self):
+        # A group found, not proven the best; and a search given up before
+        # any group was found: neither is "cannot be made".  Status 3.
+        found = ["-n", "10", "1.0001", "1.0001", "1.0001", "1.0001"]
+        code, out, err = gs("-f", INCH81, "--together", "--time-limit=0.5", *found)
+        self.assertEqual((code, err), (3, ""))
+        lines = out.splitlines()
+        self.assertEqual(lines[0], "1.0001 1.0001 1.0001 1.0001")
+        self.assertEqual(len(lines), 6)
+        self.assertTrue(all(line.endswith(" = 1.0001  (%d blocks)" % (line.count("+") + 1)) for line in lines[1:5]))
+        self.assertEqual(lines[5], "  not proven the best: the search stopped at the time limit")
+        code, out, _ = gs("-f", INCH81, "--together", "--time-limit=0.5", "--json", *found)
+        self.assertEqual(code, 3)
+        self.assertTrue(out.endswith(', "proven": false}\n') and out.count('"blocks"') == 4, out)
+        code, out, _ = gs("-f", INCH81, "--together", "--time-limit=0.5", "--csv", *found)
+        self.assertEqual(code, 3)
+        self.assertEqual(out.splitlines()[0], "group,size,count,blocks,total,deviation,proven")
+        self.assertTrue(all(row.startswith("1,1.0001,") and row.endswith(",false") for row in out.splitlines()[1:]))
+        # Given up: each format says so; a group proven on the next line keeps
+        # its own answer, and the status is still 3.
+        hard = b"4.6197 8.8423 6.9806\n1.25 1.25\n"
+        self.assertEqual(gs("-f", INCH81, "-n", "10", "--together", "--time-limit=0.001", stdin=hard), (3, (
+            "4.6197 8.8423 6.9806\n  given up at the time limit: not known whether the group can be made\n"
+            "1.2500 1.2500\n  1.0000 + 0.2500 = 1.2500  (2 blocks)\n  0.9500 + 0.3000 = 1.2500  (2 blocks)\n"), ""))
+        self.assertEqual(gs("-f", INCH81, "-n", "10", "--together", "--time-limit=0.001", "--json", stdin=hard)[1]
+                         .splitlines()[0], '{"sizes": [4.6197, 8.8423, 6.9806], "stacks": [], "proven": false}')
+        self.assertEqual(gs("-f", INCH81, "-n", "10", "--together", "--time-limit=0.001", "--csv", stdin=hard)[1]
+                         .splitlines()[1:4], ["1,4.6197,0,,,,false", "1,8.8423,0,,,,false", "1,6.9806,0,,,,false"])
+        # A bad line still makes it 2; the limit needs --together.
+        self.assertEqual(gs("-f", INCH81, "-n", "10", "--together", "--time-limit=0.001",
+                            stdin=hard + b"x\n")[0], 2)
+        self.assertEqual(gs("-f", INCH81, "--time-limit=1", "1")[:2], (2, ""))
+        self.assertEqual(gs("-f", INCH81, "--together", "--time-limit=-1", "1")[0], 2)
+
     @unittest.skipIf(WINDOWS, "a signal from the Unix side is not a Ctrl+C on the Windows console")
     def test_interrupt_ends_a_long_search_at_once(self):
-        # Three sizes that need nearly all the long blocks of the set: a
-        # search of minutes, which Ctrl+C (SIGINT) ends at once.
+        # Three sizes that need nearly all the long blocks of the set, with
+        # no time limit: a long search, which Ctrl+C (SIGINT) ends at once.
         with tempfile.TemporaryDirectory() as tmp:
-            proc = subprocess.Popen([GAGESTACK, "-f", INCH81, "-n", "10", "--together", "6.0125", "6.9668", "7.2544"],
+            proc = subprocess.Popen([GAGESTACK, "-f", INCH81, "-n", "10", "--together", "--time-limit=0",
+                                     "6.0345", "7.0085", "7.0415"],
                                     stdout=subprocess.PIPE, cwd=tmp)
             time.sleep(1)
             self.assertIsNone(proc.poll())

@@ -34,8 +34,8 @@ std::string usage() {
          "\n" +
          options_help() +
          "\n"
-         "Exit status: 0 every size has a stack, 1 some size has none,\n"
-         "2 bad usage, a bad size, or an inventory that cannot be read.\n"
+         "Exit status: 0 every size has a stack, 1 some size has none, 2 bad usage,\n"
+         "a bad size or an unreadable inventory, else 3 a search stopped at its limit.\n"
          "See gagestack(1).\n";
 }
 

@@ -189,8 +189,9 @@ constexpr OptionDef kOptionTable[] = {
      kStacksModes | kAngleBlocksMode, true, kStacksView},
     {"wear", 'w', true, kWear, "--wear=L", "a wear block of length L at each end of every stack", kLengthModes, true,
      kStacksView | kCoverageView},
-    {"json", 0, false, kJson, "--json", "one JSON object a line, one line for each size", kEveryMode, true, 0},
-    {"csv", 0, false, kCsv, "--csv", "a header row, then one row for each stack", kEveryMode, true, 0},
+    {"json", 0, false, kJson, "--json, --csv", "one JSON object a line for each size; or CSV rows", kEveryMode, true,
+     0},
+    {"csv", 0, false, kCsv, nullptr, nullptr, kEveryMode, true, 0},
     // What a set makes.
     {"coverage", 0, false, kCoverage, "--coverage [--list] [--range=FROM:TO]", "what the set makes, by -n",
      kCoverageMode | kAngleCoverageMode, true, 0},
@@ -207,6 +208,8 @@ constexpr OptionDef kOptionTable[] = {
     {"temperature", 0, true, kTemperature, "--temperature=T", "also each total at T degrees C (--expansion=A, 11.5)",
      kStacksModes, true, kStacksView},
     {"expansion", 0, true, kExpansion, nullptr, nullptr, kStacksModes, true, kStacksView},
+    {"time-limit", 0, true, kTimeLimit, "--time-limit=S", "stop each group's search after S seconds (default 10)",
+     kGroupsMode, true, 0},
     // A calibration certificate.
     {"certificate", 0, true, kCertificate, "--certificate=FILE", "blocks from a calibration certificate (- for stdin)",
      kLengthModes, true, 0},
@@ -217,8 +220,9 @@ constexpr OptionDef kOptionTable[] = {
     // Angle gage blocks.
     {"angle-blocks", 0, false, kAngleBlocks, "--angle-blocks", "the blocks and sizes are angles (-n to 20)",
      kAngleBlockModes, true, 0},
-    {"help", 'h', false, kHelp, "--help", "this help, then exit", kEveryMode, false, 0},
-    {"version", 'V', false, kVersion, "--version", "the version, then exit", kEveryMode, false, 0},
+    {"help", 'h', false, kHelp, "--help, -V, --version", "this help, or the version; then exit", kEveryMode, false,
+     0},
+    {"version", 'V', false, kVersion, nullptr, nullptr, kEveryMode, false, 0},
 };
 std::span<const OptionDef> option_table() { return kOptionTable; }
 
@@ -355,6 +359,16 @@ bool set_option_now(Options* o, int key, const char* value, std::string* error) 
       }
       *error = "--temperature: '" + shown_input(given) + "': " + what;
       return false;
+    case kTimeLimit: {
+      Decimal seconds;
+      if (!(what = whole_decimal(given, &seconds)) &&
+          (what = within(seconds, {0, 0}, {1000000, 0}, "not from 0 to 1000000")) == nullptr) {
+        o->time_limit = static_cast<double>(seconds.units) / static_cast<double>(pow10(seconds.places));
+        return true;
+      }
+      *error = "--time-limit: '" + shown_input(given) + "': " + what;
+      return false;
+    }
     case kExpansion:
       if (!(what = signed_decimal(given, &o->expansion)) &&
           (what = within(o->expansion, {-1000, 0}, {1000, 0}, "not from -1000 to 1000")) == nullptr) {
@@ -432,6 +446,7 @@ bool check_options(const Options& o, std::string* error) {
     what = o.was_given(kOn)          ? "--on needs --certificate"
            : o.use_overdue           ? "--use-overdue needs --certificate"
                                      : "--uncertainty needs --certificate";
+  else if (o.was_given(kTimeLimit) && !o.together) what = "--time-limit needs --together";
   if (what) {
     *error = what;
     return false;

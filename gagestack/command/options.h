@@ -59,6 +59,9 @@ struct Options {
   Decimal temperature;        // degrees Celsius, units may be negative
   bool expansion_given = false;
   Decimal expansion{115, 1};  // 10^-6 per kelvin; steel
+  // Each group's search (--together) stops after this many seconds (0:
+  // never), giving the best group found so far, not proven the best.
+  double time_limit = 10;
 
   // A calibration certificate instead of an inventory: the blocks with
   // their deviations, uncertainties, serials and due dates.
@@ -114,6 +117,7 @@ enum OptionKey : int {
   kTogether,
   kTemperature,
   kExpansion,
+  kTimeLimit,
   // A calibration certificate.
   kCertificate = 384,
   kOn,

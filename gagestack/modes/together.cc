@@ -70,7 +70,7 @@ std::vector<std::string_view> split_blanks(std::string_view text) {
 }  // namespace
 
 void write_group(const StackStyle& style, std::string* out, const Group& group, int number,
-                 const std::vector<Stack>& stacks, const std::vector<CertificateFigures>* figures) {
+                 const std::vector<Stack>& stacks, const std::vector<CertificateFigures>* figures, bool proven) {
   const auto figures_of = [&](std::size_t i) { return figures ? &(*figures)[i] : nullptr; };
   const std::vector<AngleAnswer>* angles = style.options.sine_given ? &group.angles : nullptr;
   const auto angle = [&](std::size_t i) { return angles ? &(*angles)[i] : nullptr; };
@@ -93,6 +93,10 @@ void write_group(const StackStyle& style, std::string* out, const Group& group, 
         append_fixed(out, queries[i].size, p);
       }
       *out += '\n';
+      if (stacks.empty() && !proven) {
+        *out += "  given up at the time limit: not known whether the group can be made\n";
+        break;
+      }
       if (stacks.empty()) {
         const int n = style.options.max_blocks;
         *out += "  cannot be made together with at most ";
@@ -102,6 +106,7 @@ void write_group(const StackStyle& style, std::string* out, const Group& group, 
         *out += '\n';
       }
       for (std::size_t i = 0; i < stacks.size(); ++i) style.text(out, stacks[i], queries[i], 0, angle(i), figures_of(i));
+      if (!proven) *out += "  not proven the best: the search stopped at the time limit\n";
       break;
     }
     case Format::kJson:
@@ -138,7 +143,7 @@ void write_group(const StackStyle& style, std::string* out, const Group& group, 
         style.json(out, stacks[i], queries[i], angle(i), figures_of(i));
         *out += '}';
       }
-      *out += "]}\n";
+      *out += proven ? "], \"proven\": true}\n" : "], \"proven\": false}\n";
       break;
     case Format::kCsv:
       for (std::size_t i = 0; i < sizes.size(); ++i) {
@@ -152,6 +157,8 @@ void write_group(const StackStyle& style, std::string* out, const Group& group, 
           style.no_stack_csv(out);
         else
           style.csv(out, stacks[i], queries[i], angle(i), figures_of(i));
+        // Each row ends in whether its group is proven the best.
+        out->insert(out->size() - 1, proven ? ",true" : ",false");
       }
       break;
   }
@@ -179,6 +186,7 @@ std::int64_t GroupsMode::reach(const Group& group) const {
 
 void GroupsMode::start(Solver& solver, Answers* answers) {
   walk_.emplace(solver, inventory_.lengths, inventory_.places, inventory_.wear);
+  walk_->set_time_limit(options_.time_limit);
   if (certificate_) certificate_->start(solver);
   if (options_.format == Format::kCsv) style_.csv_header(&answers->text(), options_.sine_given, true);
 }
@@ -191,17 +199,22 @@ int GroupsMode::answer(const Group& group, std::string_view shown, Answers* answ
                      std::to_string(walk_->spare_wear_blocks() + 2));
     return 2;
   }
-  walk_->solve(group.queries, &stacks_);
+  const bool proven = walk_->solve(group.queries, &stacks_);
+  stopped_ |= !proven;
   if (certificate_) certificate_->choose(stacks_, group.queries);
-  write_group(style_, &answers->text(), group, ++groups_, stacks_, certificate_ ? &certificate_->figures() : nullptr);
+  write_group(style_, &answers->text(), group, ++groups_, stacks_, certificate_ ? &certificate_->figures() : nullptr,
+              proven);
   answers->written();
-  return stacks_.empty() ? 1 : 0;
+  // A group given up is not known to be impossible: the run says so by
+  // its own status (answer_groups), not as a group that cannot be made.
+  return proven && stacks_.empty() ? 1 : 0;
 }
 
 int answer_groups(const Options& options, const PreparedInventory& inventory, const std::vector<std::string>& operands,
                   LineSource* lines, Output* out) {
   GroupsMode mode(options, inventory);
-  return drive(mode, options, inventory, operands, lines, out);
+  const int status = drive(mode, options, inventory, operands, lines, out);
+  return status == 0 && mode.stopped() ? 3 : status;
 }
 
 }  // namespace gagestack

@@ -30,8 +30,11 @@ struct Group {
 // A group's record: the sizes (with the angles when they are angles) and
 // one stack for each size, or none when the group cannot be made; `number`
 // counts the groups from 1; with a certificate each stack's figures.
+// `proven`: false when the search stopped at its time limit, the stacks
+// then the best found so far (none: none was found).
 void write_group(const StackStyle& style, std::string* out, const Group& group, int number,
-                 const std::vector<Stack>& stacks, const std::vector<CertificateFigures>* figures = nullptr);
+                 const std::vector<Stack>& stacks, const std::vector<CertificateFigures>* figures = nullptr,
+                 bool proven = true);
 
 // The mode as the driver runs it (modes/driver.h): the operands are one
 // group, or each line is one, its sizes (or with --sine angles) separated
@@ -47,6 +50,8 @@ class GroupsMode {
   std::int64_t reach(const Group& group) const;
   void start(Solver& solver, Answers* answers);
   int answer(const Group& group, std::string_view shown, Answers* answers);
+  // Whether some group's search stopped at the time limit.
+  bool stopped() const { return stopped_; }
 
  private:
   const Options& options_;
@@ -57,11 +62,13 @@ class GroupsMode {
   std::optional<CertificateAnswers> certificate_;  // with a certificate
   int groups_ = 0;  // answered so far
   std::vector<Stack> stacks_;
+  bool stopped_ = false;
 };
 
 // The mode: the operands are one group, or each line of `lines` is one.
 // Returns the exit status: 0 when every group is made, 1 when some cannot
-// be, 2 after a bad group or a read error.
+// be, 2 after a bad group or a read error, else 3 when some group's search
+// stopped at the time limit.
 int answer_groups(const Options& options, const PreparedInventory& inventory, const std::vector<std::string>& operands,
                   LineSource* lines, Output* out);
 

@@ -225,6 +225,7 @@ void StackStyle::csv_header(std::string* out, bool angles, bool groups) const {
   }
   if (angles) *out += ",angle_error";
   if (options.temperature_given) *out += ",length_at_temperature";
+  if (groups) *out += ",proven";
   *out += '\n';
 }
 

@@ -1,10 +1,10 @@
 #include "gagestack/search/together_walk.h"
 
 #include <algorithm>
+#include <memory>
+#include <tuple>
 
 #include "gagestack/numbers/decimal.h"
-#include "gagestack/modes/sine.h"
-#include "gagestack/modes/sizes.h"
 
 namespace gagestack {
 namespace {
@@ -19,17 +19,45 @@ __int128 ceil_div(__int128 a, __int128 b) { return -floor_div(-a, b); }
 
 __int128 abs128(__int128 v) { return v < 0 ? -v : v; }
 
+// How many times 10 divides a length: the finer its last decimal place,
+// the fewer.
+int fineness(std::int64_t length) {
+  int f = 0;
+  while (length > 0 && length % 10 == 0 && f < 18) {
+    length /= 10;
+    ++f;
+  }
+  return f;
+}
+
+// Keeps `kept` as the `width` longest (or shortest, with `shortest`) of
+// itself and `copies` blocks of `length`, sorted from the first taken.
+void keep_extremes(std::vector<std::int64_t>* kept, std::int64_t length, int copies, std::size_t width,
+                   bool shortest) {
+  const auto before = [shortest](std::int64_t a, std::int64_t b) { return shortest ? a < b : a > b; };
+  auto at = std::upper_bound(kept->begin(), kept->end(), length, before);
+  const std::size_t room = width - std::min(width, static_cast<std::size_t>(at - kept->begin()));
+  kept->insert(at, std::min<std::size_t>(static_cast<std::size_t>(copies), room), length);
+  if (kept->size() > width) kept->resize(width);
+}
+
 }  // namespace
 
 TogetherWalk::TogetherWalk(const Solver& solver, const std::vector<std::int64_t>& lengths, int inventory_places,
-                           std::int64_t wear)
-    : solver_(solver), inventory_places_(inventory_places), wear_(wear) {
-  const int distinct = solver_.distinct_lengths();
-  held_.assign(distinct, 0);
+                           std::int64_t wear, std::size_t memo_bytes, std::size_t table_bytes, bool fine_first)
+    : solver_(solver),
+      ordered_(solver, lengths, inventory_places, wear),
+      inventory_places_(inventory_places),
+      wear_(wear),
+      memo_bytes_(memo_bytes),
+      table_bytes_(table_bytes) {
+  distinct_ = solver_.distinct_lengths();
+  most_ = solver_.most_blocks();
+  held_.assign(distinct_, 0);
   const auto index_of = [&](std::int64_t length) {  // -1 when not among the lengths
     if (length % solver_.gcd() != 0) return -1;
     const std::int64_t v = length / solver_.gcd();
-    int lo = 0, hi = distinct;  // the lengths are longest first
+    int lo = 0, hi = distinct_;  // the lengths are longest first
     while (lo < hi) {
       const int mid = (lo + hi) / 2;
       if (solver_.length(mid) > v)
@@ -37,13 +65,94 @@ TogetherWalk::TogetherWalk(const Solver& solver, const std::vector<std::int64_t>
       else
         hi = mid;
     }
-    return lo < distinct && solver_.length(lo) == v ? lo : -1;
+    return lo < distinct_ && solver_.length(lo) == v ? lo : -1;
   };
   for (std::int64_t x : lengths) ++held_[index_of(x)];
   if (wear_ > 0) {
     wear_index_ = index_of(wear_);
     spare_wear_ = wear_index_ < 0 ? 0 : held_[wear_index_];
   }
+
+  if (fine_first)
+    longest_first_ = std::make_unique<TogetherWalk>(solver, lengths, inventory_places, wear, memo_bytes, table_bytes,
+                                                    false);
+  // The finest lengths first, each fineness longest first (or all longest
+  // first).
+  order_.resize(distinct_);
+  std::vector<int> fine(distinct_);
+  for (int i = 0; i < distinct_; ++i) {
+    order_[i] = i;
+    fine[i] = fine_first ? fineness(solver_.length(i) * solver_.gcd()) : 0;
+  }
+  std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) { return fine[a] < fine[b]; });
+  fine_.resize(distinct_ + 1, 99);
+  for (int pos = 0; pos < distinct_; ++pos) fine_[pos] = fine[order_[pos]];
+
+  // The sums of the fewest and the most blocks from each position on.
+  const std::size_t w = static_cast<std::size_t>(most_) + 1;
+  shortest_.assign((distinct_ + 1) * w, -1);
+  longest_.assign((distinct_ + 1) * w, -1);
+  std::vector<std::int64_t> low, high;
+  for (int pos = distinct_; pos >= 0; --pos) {
+    if (pos < distinct_) {
+      const int l = order_[pos];
+      const int copies = std::min(held_[l], most_);
+      keep_extremes(&low, solver_.length(l), copies, most_, true);
+      keep_extremes(&high, solver_.length(l), copies, most_, false);
+    }
+    std::int64_t a = 0, b = 0;
+    shortest_[pos * w] = longest_[pos * w] = 0;
+    for (std::size_t j = 1; j <= low.size(); ++j) {
+      shortest_[pos * w + j] = (a += low[j - 1]);
+      longest_[pos * w + j] = (b += high[j - 1]);
+    }
+  }
+  // The table may reach as far as its budget allows and a stack reaches.
+  const std::int64_t reach = std::max<std::int64_t>(longest_[most_], 0);
+  most_range_ = std::min<std::int64_t>(
+      reach, static_cast<std::int64_t>(table_bytes_ / (sizeof(std::uint16_t) * (distinct_ + 1))) - 1);
+}
+
+void TogetherWalk::build_table(std::int64_t range) {
+  range = std::min(range, most_range_);
+  if (range <= range_) return;
+  range = std::min(std::max(range, 2 * range_ + 1024), most_range_);  // a few builds as sizes grow
+  range_ = range;
+  const std::size_t width = static_cast<std::size_t>(range_) + 1;
+  std::vector<std::uint16_t>().swap(reach_);
+  reach_.assign(static_cast<std::size_t>(distinct_ + 1) * width, 0);
+  const std::uint16_t mask = static_cast<std::uint16_t>((1u << (most_ + 1)) - 1);
+  reach_[static_cast<std::size_t>(distinct_) * width] = 1;  // no lengths: the sum 0, of 0 blocks
+  for (int pos = distinct_ - 1; pos >= 0; --pos) {
+    std::uint16_t* cur = &reach_[static_cast<std::size_t>(pos) * width];
+    const std::uint16_t* next = cur + width;
+    std::copy(next, next + width, cur);
+    const std::int64_t v = solver_.length(order_[pos]);
+    for (int x = 1, copies = std::min(held_[order_[pos]], most_); x <= copies; ++x) {
+      const std::int64_t shift = x * v;
+      if (shift > range_) break;
+      for (std::size_t s = static_cast<std::size_t>(shift); s < width; ++s)
+        cur[s] |= static_cast<std::uint16_t>((next[s - shift] << x) & mask);
+    }
+  }
+}
+
+unsigned TogetherWalk::counts_for(int pos, std::int64_t low, std::int64_t high) const {
+  low = std::max<std::int64_t>(low, 0);
+  if (high < low) return 0;
+  unsigned bits = 0;
+  if (high <= range_ && high - low <= 16) {
+    const std::uint16_t* row = &reach_[static_cast<std::size_t>(pos) * (range_ + 1)];
+    for (std::int64_t s = low; s <= high; ++s) bits |= row[s];
+    return bits;
+  }
+  // Beyond the table, or many sums: what the fewest and most blocks allow.
+  const std::size_t w = static_cast<std::size_t>(most_) + 1;
+  for (int j = 0; j <= most_; ++j) {
+    const std::int64_t a = shortest_[pos * w + j];
+    if (a >= 0 && a <= high && longest_[pos * w + j] >= low) bits |= 1u << j;
+  }
+  return bits;
 }
 
 bool TogetherWalk::sum_range(const Target& target, __int128 allowed, std::int64_t* low, std::int64_t* high) const {
@@ -56,277 +165,271 @@ bool TogetherWalk::sum_range(const Target& target, __int128 allowed, std::int64_
   return true;
 }
 
-bool TogetherWalk::may_make(int from, int blocks, std::int64_t low, std::int64_t high) const {
-  if (blocks == 0) return low <= 0 && high >= 0;
-  low = std::max(low, solver_.shortest_sum(blocks));
-  high = std::min(high, solver_.longest_sum(from, blocks));
-  if (low > high) return false;
-  // A few sums: the table decides each; many: the bounds must do.
-  if (high - low <= 8) {
-    for (std::int64_t t = low; t <= high; ++t)
-      if (solver_.may_make(from, blocks, t)) return true;
+bool TogetherWalk::out_of_time() {
+  if (stopped_) return true;
+  if (timed_ && (++steps_ & 1023) == 0 && std::chrono::steady_clock::now() >= deadline_) stopped_ = true;
+  return stopped_;
+}
+
+std::string TogetherWalk::state_key(int pos) const {
+  // Stacks of equal sizes in the same states are the same state, in
+  // whichever order they are.
+  std::vector<std::tuple<int, std::int64_t, int>> stacks;
+  for (int t : active_) stacks.emplace_back(targets_[t].kind, sum_[t], slots_[t]);
+  std::sort(stacks.begin(), stacks.end());
+  std::string key(reinterpret_cast<const char*>(&pos), sizeof pos);
+  for (const auto& [kind, sum, slots] : stacks) {
+    key.append(reinterpret_cast<const char*>(&sum), sizeof sum);
+    key.push_back(static_cast<char>(slots));
+  }
+  return key;
+}
+
+void TogetherWalk::remember(const std::string& key) {
+  const auto known = memo_.find(key);
+  if (known != memo_.end()) {
+    known->second = {budget_, deviation_budget_};
+    return;
+  }
+  // The key, the entry and the table's share of it, as the library lays
+  // them out (about).
+  const std::size_t bytes = key.size() + sizeof(Ruled) + 96;
+  if (memo_used_ + bytes > memo_bytes_) {
+    memo_was_full_ = true;
+    return;
+  }
+  memo_.emplace(key, Ruled{budget_, deviation_budget_});
+  memo_used_ += bytes;
+  memo_peak_ = std::max(memo_peak_, memo_used_);
+}
+
+unsigned TogetherWalk::rest_counts(int pos, int t) const {
+  const unsigned bits = counts_for(pos, low_[t] - sum_[t], high_[t] - sum_[t]);
+  return bits & (exact_[t] ? 1u << slots_[t] : (2u << slots_[t]) - 1);
+}
+
+bool TogetherWalk::node(int pos) {
+  if (out_of_time()) return false;
+  if (pos == distinct_) {
+    __int128 deviation = 0;
+    int blocks = 0;
+    for (int t : active_) {
+      if (sum_[t] < low_[t] || sum_[t] > high_[t] || (exact_[t] && slots_[t] > 0)) return false;
+      const Target& target = targets_[t];
+      deviation += abs128(static_cast<__int128>(sum_[t]) * target.unit + target.wear_total - target.size);
+      blocks += static_cast<int>(blocks_[t].size());
+    }
+    if (deviation > deviation_budget_) return false;
+    for (int t : active_) {
+      const Target& target = targets_[t];
+      Stack& s = found_[t];
+      std::vector<std::int64_t> b = blocks_[t];
+      std::sort(b.rbegin(), b.rend());
+      s.count = static_cast<int>(b.size());
+      for (int i = 0; i < s.count; ++i) s.blocks[i] = b[i] * solver_.gcd();
+      const __int128 total = static_cast<__int128>(sum_[t]) * target.unit + target.wear_total;
+      s.total = static_cast<std::int64_t>(total);
+      s.deviation = static_cast<std::int64_t>(total - target.size);
+    }
+    found_deviation_ = deviation;
+    found_blocks_ = blocks;
+    return true;
+  }
+  // Every stack must still make up its rest from the lengths to come, the
+  // fewest blocks they need must be within the budget, and the longest
+  // blocks to come must hold what they still need at least.
+  int least = 0, slots = 0;
+  std::int64_t need = 0;
+  for (int t : active_) {
+    const unsigned bits = rest_counts(pos, t);
+    if (bits == 0) return false;
+    least += __builtin_ctz(bits);
+    need += std::max<std::int64_t>(low_[t] - sum_[t], 0);
+    slots += slots_[t];
+  }
+  if (least > budget_) return false;
+  if (need > top_[static_cast<std::size_t>(pos) * top_width_ + std::min({budget_, slots, top_width_ - 1})])
     return false;
-  }
-  return true;
-}
-
-std::int64_t TogetherWalk::longest_left(int from, int blocks) const {
-  std::int64_t sum = 0;
-  for (int l = from, distinct = solver_.distinct_lengths(); l < distinct && blocks > 0; ++l) {
-    const int take = std::min(left_[l], blocks);
-    sum += take * solver_.length(l);
-    blocks -= take;
-  }
-  return blocks > 0 ? -1 : sum;
-}
-
-bool TogetherWalk::make_stack(int from, int blocks, std::int64_t low, std::int64_t high) {
-  const int target = order_[position_];
-  Stack& stack = chosen_[target];
-  if (blocks == 0) {
-    if (probing_) return true;
-    const Target& t = targets_[target];
-    const __int128 total = static_cast<__int128>(path_sum_) * t.unit + t.wear_total;
-    stack.total = static_cast<std::int64_t>(total);
-    stack.deviation = static_cast<std::int64_t>(total - t.size);
-    // The next target walks with the same members: what this one needs
-    // to go on is kept here.
-    const int position = position_, through = blocks_through_;
-    const std::int64_t sum = path_sum_;
-    const __int128 deviation_before = deviation_chosen_;
-    deviation_chosen_ += abs128(total - t.size);
-    const bool over = make_rest(position + 1);
-    position_ = position;
-    blocks_through_ = through;
-    path_sum_ = sum;
-    deviation_chosen_ = deviation_before;
-    return over;
-  }
-  low = std::max<std::int64_t>(low, 1);
-  // The blocks not taken must hold this rest of the sum and the sums of
-  // the targets after, and each of those its own with its blocks: the
-  // table cannot tell, as it knows nothing of what is taken, and without
-  // this a group of large sizes would try every way of making the first
-  // only to find the longest blocks gone.
-  const int rest = probing_ ? 0 : checking_ ? rest_blocks_[position_] : blocks_in_all_ - blocks_through_;
-  if (longest_left(rest > 0 ? 0 : from, blocks + rest) < low + (probing_ ? 0 : rest_least_sum_[position_]))
+  const std::string key = state_key(pos);
+  const auto known = memo_.find(key);
+  if (known != memo_.end() && known->second.blocks >= budget_ && known->second.deviation >= deviation_budget_)
     return false;
-  if (!probing_)
-    for (std::size_t p = position_ + 1; p < order_.size(); ++p) {
-      const int t = order_[p];
-      const int others = rest_fewest_[position_] - targets_[t].fewest;  // the fewest the others take
-      const int most = checking_ ? counts_[t] : std::min(solver_.most_blocks(), rest - others);
-      if (longest_left(0, most) < targets_[t].least_sum) return false;
-    }
-  // The first length not above the most the rest may be.
-  const int distinct = solver_.distinct_lengths();
-  int l = from, hi = distinct;
-  while (l < hi) {
-    const int mid = (l + hi) / 2;
-    if (solver_.length(mid) > high)
-      l = mid + 1;
-    else
-      hi = mid;
-  }
-  for (; l < distinct; ++l) {
-    if (solver_.longest_sum(l, blocks) < low) break;  // the longest blocks left fall short
-    if (left_[l] == 0) continue;
-    const std::int64_t length = solver_.length(l);
-    for (int copies = std::min(left_[l], blocks); copies >= 1; --copies) {
-      const std::int64_t taken = copies * length;
-      if (high - taken < 0 || !may_make(l + 1, blocks - copies, low - taken, high - taken)) continue;
-      for (int c = 0; c < copies; ++c) stack.blocks[stack.count++] = length * solver_.gcd();
-      left_[l] -= copies;
-      path_sum_ += taken;
-      const bool over = make_stack(l + 1, blocks - copies, low - taken, high - taken);
-      path_sum_ -= taken;
-      left_[l] += copies;
-      stack.count -= copies;
-      if (over) return true;
+  // Where a finer place is settled, the stacks but the one with the most
+  // ways left must still be had on their own: often they cannot, and then
+  // every way of giving the last one its blocks is spared.
+  if (pos > 0 && active_.size() >= 3 && fine_[pos] != fine_[pos - 1]) {
+    const std::vector<int> all = active_;
+    for (std::size_t free = 0; free < all.size(); ++free) {
+      const int t = all[free];
+      const int own = __builtin_ctz(rest_counts(pos, t));
+      active_ = all;
+      active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(free));
+      budget_ -= own;
+      const bool may = node(pos);
+      budget_ += own;
+      active_ = all;
+      if (!may) {
+        if (!stopped_) remember(key);
+        return false;
+      }
     }
   }
+  if (hand_out(pos, 0, left_[order_[pos]])) return true;
+  if (!stopped_) remember(key);
   return false;
 }
 
-int TogetherWalk::fewest_alone(int target) {
-  std::int64_t low, high;
-  if (!sum_range(targets_[target], targets_[target].tolerance, &low, &high)) return 0;
-  probing_ = true;
-  order_.assign(1, target);
-  int found = 0;
-  for (int blocks = 1; blocks <= solver_.most_blocks() && found == 0; ++blocks) {
-    position_ = 0;
-    path_sum_ = 0;
-    chosen_[target].count = 0;
-    if (make_stack(0, blocks, low, high)) found = blocks;
+bool TogetherWalk::hand_out(int pos, int k, int copies) {
+  if (k == static_cast<int>(active_.size())) return node(pos + 1);
+  const int t = active_[k];
+  const std::int64_t length = solver_.length(order_[pos]);
+  int most = order_[pos] < from_[t] ? 0 : std::min({copies, slots_[t], budget_});
+  most = static_cast<int>(std::min<std::int64_t>(most, std::max<std::int64_t>((high_[t] - sum_[t]) / length, 0)));
+  // Of two stacks of equal sizes in the same state, the later takes no
+  // more of this length than the earlier: the other way round is the same
+  // group with the two swapped.
+  for (int j = 0; j < k; ++j) {
+    const int u = active_[j];
+    if (targets_[u].kind == targets_[t].kind && sum_[u] - given_[u] * length == sum_[t] &&
+        slots_[u] + given_[u] == slots_[t])
+      most = std::min(most, given_[u]);
   }
-  probing_ = false;
-  return found;
-}
-
-bool TogetherWalk::make_rest(int position) {
-  const int count = static_cast<int>(targets_.size());
-  if (position == count) {
-    if (checking_) return true;
-    // Groups come in the order wanted: the first of the smallest deviation
-    // is the best.  (The range of a stack's sums is narrowed as its walk
-    // begins, not as it goes on.)
-    if (found_ && deviation_chosen_ >= best_deviation_) return false;
-    best_ = chosen_;
-    best_deviation_ = deviation_chosen_;
-    found_ = true;
-    return best_deviation_ == 0;
+  for (int x = most; x >= 0; --x) {
+    sum_[t] += x * length;
+    slots_[t] -= x;
+    budget_ -= x;
+    given_[t] = x;
+    blocks_[t].insert(blocks_[t].end(), x, length);
+    const bool may = rest_counts(pos + 1, t) != 0;
+    const bool made = may && hand_out(pos, k + 1, copies - x);
+    blocks_[t].resize(blocks_[t].size() - x);
+    given_[t] = 0;
+    budget_ += x;
+    slots_[t] += x;
+    sum_[t] -= x * length;
+    if (made) return true;
+    if (stopped_) return false;
   }
-  const int target = order_[position];
-  const Target& t = targets_[target];
-  __int128 allowed = t.tolerance;
-  if (found_ && !checking_) allowed = std::min(allowed, best_deviation_ - deviation_chosen_ - 1);
-  std::int64_t low, high;
-  if (allowed < 0 || !sum_range(t, allowed, &low, &high)) return false;
-  if (checking_) {
-    position_ = position;
-    path_sum_ = 0;
-    chosen_[target].count = 0;
-    return make_stack(0, counts_[target], low, high);
-  }
-  // In the sizes' order: each count as few first, among those that some
-  // way of sharing the blocks that can be had begins with; and with two
-  // targets or more to go, only when some way of sharing the blocks left
-  // among them can be had with the blocks left.
-  const int through = blocks_through_;
-  if (position > 0 && position < count - 1) {
-    const std::int64_t sum = path_sum_;
-    const bool possible = rest_possible(position, blocks_in_all_ - through, position);
-    set_order(false, 0);
-    position_ = position;
-    path_sum_ = sum;
-    if (!possible) return false;
-  }
-  const int most = std::min(solver_.most_blocks(), blocks_in_all_ - through - rest_fewest_[position]);
-  const int least = position == count - 1 ? most : t.fewest;
-  for (int blocks = least; blocks <= most; ++blocks) {
-    counts_[target] = blocks;
-    if (!prefix_possible(position + 1)) continue;
-    blocks_through_ = through + blocks;
-    position_ = position;
-    path_sum_ = 0;
-    chosen_[target].count = 0;
-    if (make_stack(0, blocks, low, high)) return true;
-  }
-  blocks_through_ = through;
   return false;
 }
 
-void TogetherWalk::set_order(bool fail_first, int from) {
-  const int count = static_cast<int>(targets_.size());
-  order_.resize(count);
-  for (int i = 0; i < count; ++i) order_[i] = i;
-  // To tell only whether the counts can be had, the targets with the
-  // fewest ways first: those with the least blocks beyond their fewest.
-  // The last is then a single walk, and the one with the most ways.
-  if (fail_first)
-    std::stable_sort(order_.begin() + from, order_.end(), [&](int a, int b) {
-      return counts_[a] - targets_[a].fewest < counts_[b] - targets_[b].fewest;
-    });
-  rest_blocks_.assign(count, 0);
-  rest_fewest_.assign(count, 0);
-  rest_least_sum_.assign(count, 0);
-  for (int p = count - 2; p >= 0; --p) {
-    rest_blocks_[p] = rest_blocks_[p + 1] + counts_[order_[p + 1]];
-    rest_fewest_[p] = rest_fewest_[p + 1] + targets_[order_[p + 1]].fewest;
-    rest_least_sum_[p] = rest_least_sum_[p + 1] + targets_[order_[p + 1]].least_sum;
+bool TogetherWalk::can_complete(int blocks, __int128 deviation) {
+  budget_ = blocks;
+  deviation_budget_ = deviation;
+  for (int t : active_) {
+    const Target& target = targets_[t];
+    if (!sum_range(target, std::min(target.tolerance, deviation), &low_[t], &high_[t])) return false;
+    sum_[t] = start_sum_[t];
+    slots_[t] = start_slots_[t];
+    given_[t] = 0;
+    blocks_[t] = start_blocks_[t];
+    budget_ -= static_cast<int>(start_blocks_[t].size());
   }
-}
-
-bool TogetherWalk::possible_counts() {
-  const int count = static_cast<int>(targets_.size());
-  left_ = start_left_;
-  for (int t = 0; t < count; ++t)
-    if (longest_left(0, counts_[t]) < targets_[t].least_sum) return false;
-  if (count == 1) return true;
-  set_order(true, 0);
-  checking_ = true;
-  const bool possible = make_rest(0);
-  checking_ = false;
-  return possible;
-}
-
-bool TogetherWalk::rest_possible(int target, int blocks, int from) {
-  const int count = static_cast<int>(targets_.size());
-  const int most = target == count - 1 ? blocks : std::min(solver_.most_blocks(), blocks - fewest_after_[target + 1]);
-  const int least = target == count - 1 ? blocks : targets_[target].fewest;
-  if (least < targets_[target].fewest || most > solver_.most_blocks()) return false;
-  for (int c = least; c <= most; ++c) {
-    counts_[target] = c;
-    if (longest_left(0, c) < targets_[target].least_sum) continue;
-    if (target < count - 1) {
-      if (rest_possible(target + 1, blocks - c, from)) return true;
-      continue;
+  if (budget_ < 0) return false;
+  // The longest blocks left from each position on.
+  top_width_ = blocks + 1;
+  top_.assign(static_cast<std::size_t>(distinct_ + 1) * top_width_, 0);
+  std::vector<std::int64_t> kept;
+  for (int pos = distinct_ - 1; pos >= 0; --pos) {
+    keep_extremes(&kept, solver_.length(order_[pos]), left_[order_[pos]], static_cast<std::size_t>(blocks), false);
+    std::int64_t sum = 0;
+    for (int s = 1; s < top_width_; ++s) {
+      if (s <= static_cast<int>(kept.size())) sum += kept[s - 1];
+      top_[static_cast<std::size_t>(pos) * top_width_ + s] = sum;
     }
-    set_order(true, from);
-    checking_ = true;
-    const bool possible = make_rest(from);
-    checking_ = false;
-    if (possible) return true;
   }
-  return false;
+  return node(0);
 }
 
-bool TogetherWalk::prefix_possible(int length) {
-  // A check starts from the blocks the group may take, in an order of its
-  // own: what the walk in the sizes' order holds is kept and put back.
-  const std::vector<int> counts = counts_, left = left_;
-  const std::vector<Stack> chosen = chosen_;
-  const int position = position_, through = blocks_through_;
-  const std::int64_t sum = path_sum_;
-  std::vector<int> shares(counts_.begin(), counts_.begin() + length);
-  const bool possible = share_blocks(&shares);
-  counts_ = counts;
-  left_ = left;
-  chosen_ = chosen;
-  set_order(false, 0);
-  position_ = position;
-  blocks_through_ = through;
-  path_sum_ = sum;
-  return possible;
+void TogetherWalk::reset_starts() {
+  const std::size_t count = targets_.size();
+  start_sum_.assign(count, 0);
+  start_slots_.assign(count, most_);
+  start_blocks_.assign(count, {});
+  from_.assign(count, 0);
+  exact_.assign(count, 0);
 }
 
-bool TogetherWalk::share_blocks(std::vector<int>* shares) {
-  const int count = static_cast<int>(targets_.size());
-  const int target = static_cast<int>(shares->size());
-  int blocks = blocks_in_all_;
-  for (int c : *shares) blocks -= c;
-  if (target == count) {
-    if (blocks != 0) return false;
-    const auto known = shares_known_.find(*shares);
-    if (known != shares_known_.end()) return known->second;
-    counts_ = *shares;
-    const bool possible = possible_counts();
-    shares_known_.emplace(*shares, possible);
-    return possible;
+bool TogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* out) {
+  using Clock = std::chrono::steady_clock;
+  const auto seconds = [](double s) {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+  };
+  const Clock::time_point end = seconds_ > 0 ? Clock::now() + seconds(seconds_) : Clock::time_point::max();
+  // The searches in turns, each round of turns twice as long as the one
+  // before it: whichever proves first answers, in a few times its own
+  // time.  The walk in the sizes' order goes first for groups of up to
+  // five sizes, the sharing walk with the finest lengths first for more.
+  enum Search { kOrdered, kFineFirst, kLongestFirst };
+  std::vector<Search> turns;
+  switch (searches_) {
+    case Searches::kInTurns:
+      if (queries.size() <= 5)
+        turns = {kOrdered, kLongestFirst, kFineFirst};
+      else
+        turns = {kFineFirst, kOrdered, kLongestFirst};
+      break;
+    case Searches::kOrdered: turns = {kOrdered}; break;
+    case Searches::kFineFirst: turns = {kFineFirst}; break;
+    case Searches::kLongestFirst: turns = {kLongestFirst}; break;
   }
-  const int least = target == count - 1 ? blocks : targets_[target].fewest;
-  const int most = std::min(solver_.most_blocks(), blocks - fewest_after_[target + 1]);
-  for (int c = std::max(least, targets_[target].fewest); c <= most; ++c) {
-    shares->push_back(c);
-    const bool possible = share_blocks(shares);
-    shares->pop_back();
-    if (possible) return true;
+  double turn = 0.02;
+  std::vector<Stack> best;
+  bool fine_turned = false, longest_turned = false;  // whether each sharing walk has had a turn
+  const auto blocks_of = [](const std::vector<Stack>& group) {
+    int blocks = 0;
+    for (const Stack& s : group) blocks += s.count;
+    return blocks;
+  };
+  for (std::size_t next = 0;; ++next) {
+    const Clock::time_point now = Clock::now();
+    const Clock::time_point turn_end = end - now > seconds(turn) ? now + seconds(turn) : end;
+    const Search search = turns[next % turns.size()];
+    if (search == kOrdered) {
+      if (ordered_.solve(queries, out, turn_end)) return true;
+    } else {
+      TogetherWalk& walk = search == kFineFirst ? *this : *longest_first_;
+      bool& turned = search == kFineFirst ? fine_turned : longest_turned;
+      walk.deadline_ = turn_end;
+      if (walk.solve_sharing(queries, out, !turned)) return true;
+      turned = true;
+      if (!out->empty() && (best.empty() || blocks_of(*out) < blocks_of(best))) best = *out;
+    }
+    if (Clock::now() >= end) {
+      *out = best;
+      return false;
+    }
+    if ((next + 1) % turns.size() == 0) turn *= 2;
   }
-  return false;
 }
 
-void TogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* out) {
+std::size_t TogetherWalk::memo_peak_bytes() const {
+  return std::max(memo_peak_, longest_first_ ? longest_first_->memo_peak_ : 0);
+}
+
+bool TogetherWalk::solve_sharing(const std::vector<Query>& queries, std::vector<Stack>* out, bool first_turn) {
   out->clear();
+  stopped_ = false;
+  timed_ = true;
   const int count = static_cast<int>(queries.size());
-  if (count == 0 || solver_.distinct_lengths() == 0) return;
+  if (count == 0 || distinct_ == 0) return true;
   left_ = held_;
   if (count > 1 && wear_ > 0) {
-    if (wear_index_ < 0 || left_[wear_index_] < 2 * (count - 1)) return;
+    if (wear_index_ < 0 || left_[wear_index_] < 2 * (count - 1)) return true;
     left_[wear_index_] -= 2 * (count - 1);
   }
-  start_left_ = left_;
+  const std::vector<int> start = left_;
   targets_.assign(count, Target{});
+  low_.assign(count, 0);
+  high_.assign(count, 0);
+  sum_.assign(count, 0);
+  slots_.assign(count, most_);
+  given_.assign(count, 0);
+  blocks_.assign(count, {});
+  found_.assign(count, Stack{});
+  reset_starts();
+  std::int64_t range = 0;
+  __int128 tolerances = 0;
   for (int i = 0; i < count; ++i) {
     const __int128 f = pow10(queries[i].places - inventory_places_);
     Target& t = targets_[i];
@@ -334,39 +437,137 @@ void TogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* 
     t.tolerance = queries[i].tolerance;
     t.unit = static_cast<__int128>(solver_.gcd()) * f;
     t.wear_total = static_cast<__int128>(2) * wear_ * f;
-    std::int64_t high;
-    if (!sum_range(t, t.tolerance, &t.least_sum, &high)) return;
+    t.kind = i;
+    for (int j = 0; j < i; ++j)
+      if (targets_[j].size == t.size && targets_[j].tolerance == t.tolerance && targets_[j].unit == t.unit) {
+        t.kind = j;
+        break;
+      }
+    if (!sum_range(t, t.tolerance, &low_[i], &high_[i])) return true;
+    range = std::max(range, high_[i]);
+    tolerances += t.tolerance;
   }
-  chosen_.assign(count, Stack{});
-  // The fewest blocks each size takes on its own (the wear blocks of the
-  // group set apart): no group has fewer.
-  for (int i = 0; i < count; ++i)
-    if ((targets_[i].fewest = fewest_alone(i)) == 0) return;
-  fewest_after_.assign(count + 1, 0);
-  for (int i = count - 1; i >= 0; --i) fewest_after_[i] = fewest_after_[i + 1] + targets_[i].fewest;
-  counts_.assign(count, 0);
-  // The totals of blocks in order; within one, the counts of the stacks in
-  // the order of the sizes, each as few first: the order of the groups.
-  // The stacks together are at least the sum of their least sums: a total
-  // of blocks whose longest fall short of it is no group, without trying
-  // the ways of sharing it out (of which ten stacks have millions).
-  __int128 least_in_all = 0;
-  for (const Target& t : targets_) least_in_all += t.least_sum;
-  found_ = false;
-  for (int in_all = fewest_after_[0]; in_all <= count * solver_.most_blocks() && !found_; ++in_all) {
-    left_ = start_left_;
-    if (longest_left(0, in_all) < least_in_all) continue;
-    // The best group in the sizes' order, each count of a stack tried only
-    // when some way of sharing this many blocks that begins with the counts
-    // chosen can be had at all: told quickly, with the fewest ways first.
-    shares_known_.clear();
-    blocks_in_all_ = in_all;
-    blocks_through_ = 0;
-    deviation_chosen_ = 0;
-    set_order(false, 0);
-    make_rest(0);
+  build_table(range);
+  int total_left = 0;
+  for (int c : start) total_left += c;
+  const int most_in_all = std::min(count * most_, total_left);
+
+  // The fewest blocks and the smallest deviation: a first group, then
+  // groups of fewer blocks and less deviation until none is left.  What is
+  // ruled out for a budget holds for every smaller one, so the states
+  // remembered serve the searches after.
+  active_.resize(count);
+  for (int i = 0; i < count; ++i) active_[i] = i;
+  // A turn after the first goes on from the states the turns before ruled
+  // out, unless they were of the stacks chosen one by one.
+  if (first_turn || !memo_of_group_) {
+    memo_.clear();
+    memo_used_ = 0;
   }
-  if (found_) *out = best_;
+  memo_of_group_ = true;
+  int least = 0;
+  for (int i = 0; i < count; ++i) {
+    const unsigned bits = counts_for(0, low_[i], high_[i]) & ((2u << most_) - 1);
+    if (bits == 0) return true;  // a size no stack makes alone
+    least += __builtin_ctz(bits);
+  }
+  std::vector<Stack> best;
+  int blocks = 0;
+  __int128 deviation = 0;
+  const auto keep = [&] {
+    best = found_;
+    blocks = found_blocks_;
+    deviation = found_deviation_;
+  };
+  // Most groups are made with the fewest blocks each size takes alone.
+  if (least <= most_in_all && can_complete(least, tolerances)) {
+    keep();
+  } else {
+    if (stopped_) return false;
+    if (!can_complete(most_in_all, tolerances)) return !stopped_;
+    keep();
+    int lo = least + 1;
+    while (lo < blocks) {
+      const int mid = lo + (blocks - lo) / 2;
+      if (can_complete(mid, tolerances)) {
+        keep();
+      } else {
+        if (stopped_) break;
+        lo = mid + 1;
+      }
+    }
+  }
+  __int128 lo = 0;
+  while (!stopped_ && lo < deviation) {
+    const __int128 mid = lo + (deviation - lo) / 2;
+    if (can_complete(blocks, mid))
+      keep();
+    else if (!stopped_)
+      lo = mid + 1;
+  }
+  if (stopped_) {
+    *out = best;
+    return false;
+  }
+
+  // The stacks in the sizes' order, each the first of its own order with
+  // which the group can still be had within the blocks and the deviation
+  // found: its count of blocks as few as may be, then its blocks one by
+  // one, each as long as may be.
+  memo_of_group_ = false;
+  for (int p = 0; p < count && !stopped_; ++p) {
+    active_.clear();
+    for (int i = p; i < count; ++i) active_.push_back(i);
+    exact_[p] = 1;
+    const auto may = [&] {
+      memo_.clear();
+      memo_used_ = 0;
+      if (!can_complete(blocks, deviation)) return false;
+      best = found_;
+      return true;
+    };
+    // The group found last bounds each choice: its stack has no fewer
+    // blocks than the first, and none of them is longer.
+    int c = 1;
+    for (; c <= best[p].count; ++c) {
+      start_slots_[p] = c;
+      if (c == best[p].count || may() || stopped_) break;
+    }
+    if (stopped_) break;
+    for (int b = 0; b < c && !stopped_; ++b) {
+      start_slots_[p] = c - b - 1;
+      const std::int64_t found = best[p].count == c ? best[p].blocks[b] / solver_.gcd() : 0;
+      int l = from_[p];
+      for (; l < distinct_; ++l) {
+        if (left_[l] == 0) continue;
+        if (solver_.length(l) == found) {  // the group found has it
+          --left_[l];
+          start_sum_[p] += solver_.length(l);
+          start_blocks_[p].push_back(solver_.length(l));
+          from_[p] = l;
+          break;
+        }
+        --left_[l];
+        start_sum_[p] += solver_.length(l);
+        start_blocks_[p].push_back(solver_.length(l));
+        from_[p] = l;
+        if (may()) break;
+        start_blocks_[p].pop_back();
+        start_sum_[p] -= solver_.length(l);
+        ++left_[l];
+        if (stopped_) break;
+      }
+    }
+    if (stopped_) break;
+    // The stack is settled: the group found with it is the best so far.
+    blocks -= c;
+    deviation -= abs128(static_cast<__int128>(best[p].deviation));
+    exact_[p] = 0;
+  }
+  left_ = start;
+  reset_starts();
+  *out = best;
+  return !stopped_;
 }
 
 }  // namespace gagestack

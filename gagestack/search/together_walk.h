@@ -3,123 +3,195 @@
 // the fewest blocks in all, then the smallest sum of |deviation|, then the
 // stacks in the order of the sizes, each compared by fewer blocks first,
 // then longest block first.
+//
+// Three searches take turns, each round twice as long as the one before,
+// and whichever proves first answers: the walk in the sizes' order
+// (OrderedTogetherWalk), and this walk in two orders of the lengths.
+//
+// This walk has two parts.  Whether a group can be had within a number
+// of blocks and a sum of deviations is told by a walk over the distinct
+// lengths that hands each length's blocks out among all the stacks at
+// once, either the finest lengths first or the longest first.  Finest
+// first: the last decimal place of a size can only come from the blocks
+// that have one there, so the few ways of giving those out are settled
+// before the many ways of giving out the long blocks.  Longest first: where
+// the sizes take nearly all the long blocks, giving one to no stack soon
+// leaves too little for them.  At each step every stack must still be able to make up its rest
+// from the lengths to come (a table of the block counts that make up each
+// sum from each tail of that order), the blocks they need must be no more
+// than the budget, and the longest blocks to come must hold what they all
+// still need.  A state (the length reached, and each stack's sum and
+// blocks so far) once ruled out is remembered, so that an equivalent way
+// of sharing the blocks before it is not tried again.  Equal sizes are
+// given blocks in one order only.
+//
+// The best group is then found with that test: the fewest blocks and the
+// smallest deviation by tightening from a group found, and the stacks in
+// the order of the sizes, each the first of its own order (the longest-first
+// walk over the blocks left) with which the sizes after it can still be
+// made within what is left.
+//
+// The search is bounded: by a time limit, and by a cap in bytes on the
+// states it remembers.  When the cap is reached it remembers no more and
+// goes on (it is then slower, never wrong); when the time is up it stops
+// and gives the best group found so far, not proven the best.
 #ifndef GAGESTACK_SEARCH_TOGETHER_WALK_H_
 #define GAGESTACK_SEARCH_TOGETHER_WALK_H_
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "gagestack/search/solver.h"
+#include "gagestack/search/together_ordered.h"
 
 namespace gagestack {
 
-// An exhaustive search for the best group, as a walk of its own over a
-// solver's table, which it leaves as it is: the table tells which rests of
-// a sum the blocks may still make up, and the walk keeps what each length
-// has left once the stacks before have taken their blocks.
+// What the search may take by default: the states it remembers, and its
+// own table of sums.
+// Both orders of the sharing walk have their own.
+constexpr std::size_t kTogetherMemoBytes = 32u << 20;
+constexpr std::size_t kTogetherTableBytes = 24u << 20;
+
 class TogetherWalk {
  public:
   // `solver` was made from `lengths` (units of 10^-inventory_places, the
   // two wear blocks set apart); `wear` is each wear block's length, 0 for
-  // none.  The solver must outlive the walk; it may grow its table between
-  // searches.
+  // none.  The solver must outlive the walk.  `memo_bytes`: the cap on
+  // the states remembered.
   TogetherWalk(const Solver& solver, const std::vector<std::int64_t>& lengths, int inventory_places,
-               std::int64_t wear);
+               std::int64_t wear, std::size_t memo_bytes = kTogetherMemoBytes,
+               std::size_t table_bytes = kTogetherTableBytes, bool fine_first = true);
 
   // The blocks of the wear length among `lengths`: a group of g stacks
   // takes 2 (g - 1) of them as wear blocks, besides the two set apart.
   int spare_wear_blocks() const { return spare_wear_; }
 
+  // Each search stops after this many seconds; 0 or less: never.
+  void set_time_limit(double seconds) { seconds_ = seconds; }
+
+  // Which searches answer: both in turns (the command's), or one alone, to
+  // test or time each.
+  enum class Searches { kInTurns, kFineFirst, kLongestFirst, kOrdered };
+  void set_searches(Searches searches) { searches_ = searches; }
+
   // The best group for `queries` (1 to kMostTogether, of the same places;
   // with wear blocks, at most spare_wear_blocks() / 2 + 1 of them): one
   // stack for each query, in their order, into `out`; none when the group
-  // cannot be made.
-  void solve(const std::vector<Query>& queries, std::vector<Stack>* out);
+  // cannot be made.  Returns true when that is proven; false when the
+  // search stopped at the time limit, `out` then holding the best group
+  // found so far, or none when none was found.
+  bool solve(const std::vector<Query>& queries, std::vector<Stack>* out);
+
+  // The most bytes the remembered states took in any search so far, and
+  // whether some search reached the cap.
+  std::size_t memo_peak_bytes() const;
+  bool memo_full() const { return memo_was_full_ || (longest_first_ && longest_first_->memo_was_full_); }
 
  private:
-  struct Target {          // a size of the group, in units of the query's places
-    __int128 size = 0;
+  struct Target {             // a size of the group
+    __int128 size = 0;        // in units of the query's places
     __int128 wear_total = 0;  // both of its wear blocks
     __int128 unit = 1;        // one unit of the walk's sums
     __int128 tolerance = 0;
-    std::int64_t least_sum = 0;  // the least sum of its blocks, in units of the walk
-    int fewest = 0;              // the fewest blocks it takes on its own
+    int kind = 0;             // the first target of the same size and tolerance
+  };
+  // What a remembered state was ruled out for: every budget of at most
+  // these blocks and deviation.
+  struct Ruled {
+    int blocks;
+    __int128 deviation;
   };
 
   // The sums of `target` whose deviation is at most `allowed`: false when
   // there are none.
   bool sum_range(const Target& target, __int128 allowed, std::int64_t* low, std::int64_t* high) const;
-  // Whether `blocks` blocks of the lengths `from` on may make up a sum
-  // from `low` to `high`, as far as the table tells (it does not know what
-  // is taken).
-  bool may_make(int from, int blocks, std::int64_t low, std::int64_t high) const;
-  // The sum of the `blocks` longest blocks not taken from the lengths
-  // `from` on; -1 when there are fewer.
-  std::int64_t longest_left(int from, int blocks) const;
-  // The stacks of `blocks` blocks for the target at position_, from the
-  // lengths `from` on, whose rest of the sum lies from `low` to `high`;
-  // each one found goes on to the next position.  True when the search is
-  // over.
-  bool make_stack(int from, int blocks, std::int64_t low, std::int64_t high);
-  // The stacks of the targets from `position` on in order_, with counts_,
-  // given those before.  True when the search is over.
-  bool make_rest(int position);
-  // The fewest blocks of a stack for `target` alone; 0 when none makes it.
-  int fewest_alone(int target);
-  // The order the targets are made in: the sizes' own, or from `from` on
-  // the fewest ways first; and the blocks and least sums after each
-  // position.
-  void set_order(bool fail_first, int from);
-  // Whether some way of sharing blocks_in_all_ among the stacks that
-  // begins with `shares` can be had; and with the first `length` of
-  // counts_, the walk in the sizes' order left as it was.
-  bool share_blocks(std::vector<int>* shares);
-  bool prefix_possible(int length);
-  // Whether a group with counts_ can be had at all: searched with the
-  // targets of the fewest ways first.
-  bool possible_counts();
-  // Whether the targets from `from` on can be made with `blocks` blocks
-  // from those left, the stacks before made (counts_ of the targets from
-  // `target` on being chosen).
-  bool rest_possible(int target, int blocks, int from);
+  // The table of the fine-first order, for sums up to `range` (walk units).
+  void build_table(std::int64_t range);
+  // The counts of blocks (bit j: j blocks) of the lengths from `pos` on in
+  // the fine-first order that may make up some sum from `low` to `high`.
+  unsigned counts_for(int pos, std::int64_t low, std::int64_t high) const;
+
+  // Whether the active stacks can be completed with at most `blocks`
+  // blocks in all and a sum of |deviation| of at most `deviation`; the
+  // group found is kept in found_.  Stops with false once stopped_.
+  bool can_complete(int blocks, __int128 deviation);
+  bool node(int pos);
+  unsigned rest_counts(int pos, int t) const;
+  void reset_starts();
+  bool hand_out(int pos, int k, int copies);
+  bool out_of_time();
+  void remember(const std::string& key);
+  std::string state_key(int pos) const;
+
+  // This search, until the time of its turn is up: whether it proved.
+  // `first_turn`: the first for these queries.
+  bool solve_sharing(const std::vector<Query>& queries, std::vector<Stack>* out, bool first_turn);
 
   const Solver& solver_;
+  OrderedTogetherWalk ordered_;  // the other search, in turns with this one
+  // This walk over the lengths longest first, in turns too: it is the
+  // quicker where the sizes take nearly all the long blocks.
+  std::unique_ptr<TogetherWalk> longest_first_;
   int inventory_places_;
   std::int64_t wear_;
+  std::size_t memo_bytes_;
+  std::size_t table_bytes_;
+  double seconds_ = 0;
+  Searches searches_ = Searches::kInTurns;
   int spare_wear_ = 0;
-  int wear_index_ = -1;            // the wear length among the distinct ones
-  std::vector<int> held_;          // blocks of each distinct length, uncapped
-  std::vector<int> start_left_;    // of them, those the group's stacks may take
-  std::vector<int> left_;          // of them, not taken by a stack yet
+  int wear_index_ = -1;          // the wear length among the distinct ones
+  int distinct_ = 0;
+  int most_ = 0;                 // the most blocks a stack
+  std::vector<int> held_;        // blocks of each distinct length
+  std::vector<int> left_;        // of them, not taken yet (by the solver's index)
 
+  // The fine-first order: order_[pos] is a distinct length's index; its
+  // table, from each position on: bit j of reach_[pos * (range_ + 1) + s]
+  // when j blocks make up s; and the sums of the fewest and most blocks.
+  std::vector<int> order_;
+  std::vector<int> fine_;  // the fineness at each position
+  std::vector<std::uint16_t> reach_;
+  std::int64_t range_ = -1;
+  std::int64_t most_range_ = 0;
+  std::vector<std::int64_t> shortest_, longest_;  // [pos * (most_ + 1) + j]; -1 when fewer
+  // The sum of the s longest blocks left from each position on, s up to
+  // top_width_ - 1.
+  std::vector<std::int64_t> top_;
+  int top_width_ = 0;
+
+  // The search for one group.
   std::vector<Target> targets_;
-  std::vector<int> fewest_after_;  // the fewest blocks of the targets from i on
-  std::vector<int> counts_;        // the blocks of each target's stack
-  std::vector<int> order_;         // the targets in the order they are made
-  // After each position: the blocks of the stacks still to make, and the
-  // least sum of their blocks.
-  std::vector<int> rest_blocks_, rest_fewest_;
-  std::vector<std::int64_t> rest_least_sum_;
-  int blocks_in_all_ = 0;    // the total of blocks being searched
-  int blocks_through_ = 0;   // of them, in the stacks up to position_'s
-  // The ways of sharing blocks_in_all_ among the stacks told so far, and
-  // whether each can be had.
-  std::map<std::vector<int>, bool> shares_known_;
-  bool probing_ = false;   // only whether one stack exists: stop at it
-  bool checking_ = false;  // only whether the counts can be had: stop at a group
+  std::vector<std::int64_t> low_, high_;  // each target's sums within its tolerance
+  std::vector<int> active_;               // the targets the test completes
+  std::vector<std::int64_t> sum_;         // each target's sum so far
+  std::vector<int> slots_;                // and the blocks it may still take
+  std::vector<int> given_;
+  // What the stacks start with: settled blocks, the blocks they may still
+  // take, whether exactly so many, and the first length (longest first)
+  // they may take.
+  std::vector<std::int64_t> start_sum_;
+  std::vector<int> start_slots_, from_;
+  std::vector<char> exact_;
+  std::vector<std::vector<std::int64_t>> start_blocks_;                // of the length being handed out
+  std::vector<std::vector<std::int64_t>> blocks_;  // its blocks so far (walk units)
+  int budget_ = 0;                        // the blocks the active stacks may still take
+  __int128 deviation_budget_ = 0;
+  std::vector<Stack> found_;              // the stacks of the last group found
+  __int128 found_deviation_ = 0;
+  int found_blocks_ = 0;
 
-  // The group being made: its stacks so far and the sum of their
-  // |deviation|; the position being made and the sum of its stack so far.
-  std::vector<Stack> chosen_;
-  __int128 deviation_chosen_ = 0;
-  int position_ = 0;
-  std::int64_t path_sum_ = 0;
-
-  bool found_ = false;
-  __int128 best_deviation_ = 0;
-  std::vector<Stack> best_;
+  std::unordered_map<std::string, Ruled> memo_;
+  std::size_t memo_used_ = 0, memo_peak_ = 0;
+  bool memo_of_group_ = false;  // memo_ holds states of the whole group, as given
+  bool memo_was_full_ = false;
+  std::chrono::steady_clock::time_point deadline_;
+  bool timed_ = false, stopped_ = false;
+  std::uint32_t steps_ = 0;
 };
 
 }  // namespace gagestack

@@ -116,6 +116,23 @@ std::vector<Stack> enumerated(std::vector<std::int64_t> lines, int places, std::
   return best;
 }
 
+// Each search alone and the two in turns give the group of the
+// enumeration, all proven; the sharing walk also with a cap of a few kB on
+// the states it remembers (then it goes on without them).
+void expect_every_search(const Solver& solver, const std::vector<std::int64_t>& prepared, int places,
+                         std::int64_t wear, const std::vector<Query>& queries, const std::vector<Stack>& want,
+                         const std::string& given, bool small_memo) {
+  using Searches = TogetherWalk::Searches;
+  for (Searches searches : {Searches::kInTurns, Searches::kFineFirst, Searches::kLongestFirst, Searches::kOrdered}) {
+    TogetherWalk walk(solver, prepared, places, wear, small_memo ? 4096 : kTogetherMemoBytes);
+    walk.set_searches(searches);
+    std::vector<Stack> got;
+    ASSERT_TRUE(walk.solve(queries, &got)) << given;
+    ASSERT_EQ(show(got), show(want)) << given << " | searches " << static_cast<int>(searches);
+    EXPECT_LE(walk.memo_peak_bytes(), small_memo ? 4096u : kTogetherMemoBytes);
+  }
+}
+
 // Random inventories of up to 10 lines with repeated lengths, groups of 1
 // to 3 sizes near sums of their blocks (equal sizes among them), tolerances,
 // sizes with more places than the inventory, wear blocks (sometimes too
@@ -163,9 +180,6 @@ TEST(TogetherTest, SameGroupAsEveryChoiceOfLines) {
       }
     if (!wear_held) continue;
     Solver solver(prepared, places, wear, n, rng() % 2 ? 0 : 1 << 20, 0);
-    TogetherWalk walk(solver, prepared, places, wear);
-    std::vector<Stack> got;
-    walk.solve(queries, &got);
     const std::vector<Stack> want = enumerated(lines, places, wear, n, queries);
     std::string given;
     for (std::int64_t x : lines) given += std::to_string(x) + " ";
@@ -176,10 +190,57 @@ TEST(TogetherTest, SameGroupAsEveryChoiceOfLines) {
       given += '~';
       given += std::to_string(q.tolerance);
     }
-    ASSERT_EQ(show(got), show(want)) << given;
+    expect_every_search(solver, prepared, places, wear, queries, want, given, rng() % 2 == 0);
+    if (HasFatalFailure()) return;
     made += !want.empty();
   }
   EXPECT_GT(made, 5000);  // the enumeration found groups, not only none
+}
+
+// Groups that take nearly all the blocks: a few of the lines left out, the
+// rest shared among the sizes at random, so that the sizes add up to
+// nearly all the lengths; some sizes then made one unit longer or shorter,
+// and -n at times less than a share, so that many cannot be made.
+TEST(TogetherTest, GroupsOfNearlyAllTheBlocksAsEveryChoiceOfLines) {
+  std::mt19937 rng(27);
+  int made = 0, none = 0;
+  for (int round = 0; round < 6000; ++round) {
+    const int count = 4 + rng() % 7;
+    const int places = rng() % 2;
+    const std::int64_t top = 5 + rng() % 40;
+    std::vector<std::int64_t> lines;
+    for (int i = 0; i < count; ++i)
+      lines.push_back(i > 0 && rng() % 4 == 0 ? lines[rng() % i] : 1 + static_cast<std::int64_t>(rng() % top));
+    const int g = 2 + rng() % 3;
+    const int n = 2 + rng() % 4;
+    std::vector<std::int64_t> sums(g, 0);
+    for (std::int64_t x : lines)
+      if (rng() % 6 != 0) sums[rng() % g] += x;
+    std::vector<Query> queries;
+    for (int i = 0; i < g; ++i) {
+      Query q;
+      q.places = places;
+      q.size = std::max<std::int64_t>(1, sums[i] + (rng() % 4 == 0 ? static_cast<std::int64_t>(rng() % 3) - 1 : 0));
+      q.tolerance = rng() % 5 == 0 ? 1 : 0;
+      queries.push_back(q);
+    }
+    Solver solver(lines, places, 0, n, rng() % 2 ? 0 : 1 << 20, 0);
+    const std::vector<Stack> want = enumerated(lines, places, 0, n, queries);
+    std::string given;
+    for (std::int64_t x : lines) given += std::to_string(x) + " ";
+    given += "| n " + std::to_string(n) + " | sizes";
+    for (const Query& q : queries) {
+      given += ' ';
+      given += std::to_string(q.size);
+      given += '~';
+      given += std::to_string(q.tolerance);
+    }
+    expect_every_search(solver, lines, places, 0, queries, want, given, rng() % 2 == 0);
+    if (HasFatalFailure()) return;
+    (want.empty() ? none : made) += 1;
+  }
+  EXPECT_GT(made, 1000);
+  EXPECT_GT(none, 1000);
 }
 
 // On the 81-piece set, groups of two and three sizes whose stacks alone
@@ -234,6 +295,57 @@ TEST(TogetherTest, StacksAloneThatShareNoBlockAreTheGroup) {
     EXPECT_GT(disjoint, 500) << n;
     EXPECT_GT(shared, 50) << n;
   }
+}
+
+}  // namespace
+}  // namespace gagestack
+
+namespace gagestack {
+namespace {
+
+// Four supports of one height that the 81-piece set cannot make with five
+// blocks each: the proof remembers more states than 64 kB hold.  Under a
+// cap of 64 kB it remembers what fits, goes on, and proves the same.
+TEST(TogetherTest, StatesPastTheCapAreNotRememberedAndTheProofGoesOn) {
+  const std::vector<std::int64_t> lengths = inch81();
+  Solver solver(lengths, 4, 0, 5, 96 << 20, 20000);
+  const std::vector<Query> queries(4, Query{10001, 0, 4});
+  for (std::size_t cap : {kTogetherMemoBytes, std::size_t{1} << 16}) {
+    TogetherWalk walk(solver, lengths, 4, 0, cap);
+    walk.set_searches(TogetherWalk::Searches::kFineFirst);
+    std::vector<Stack> got;
+    EXPECT_TRUE(walk.solve(queries, &got));
+    EXPECT_TRUE(got.empty());
+    EXPECT_LE(walk.memo_peak_bytes(), cap);
+    EXPECT_EQ(walk.memo_full(), cap < kTogetherMemoBytes) << walk.memo_peak_bytes();
+  }
+}
+
+// A time limit stops the search: a group found by then is a true group,
+// one stack for each size from blocks of the set, none taken twice.
+TEST(TogetherTest, ATimeLimitStopsTheSearchWithATrueGroupOrNone) {
+  const std::vector<std::int64_t> lengths = inch81();
+  Solver solver(lengths, 4, 0, 10, 96 << 20, 100000);
+  TogetherWalk walk(solver, lengths, 4, 0);
+  walk.set_time_limit(0.05);
+  const std::vector<Query> queries(4, Query{10001, 0, 4});
+  std::vector<Stack> got;
+  EXPECT_FALSE(walk.solve(queries, &got));
+  std::map<std::int64_t, int> held;
+  for (std::int64_t x : lengths) ++held[x];
+  for (const Stack& s : got) {
+    std::int64_t sum = 0;
+    for (int b = 0; b < s.count; ++b) {
+      sum += s.blocks[b];
+      EXPECT_GE(--held[s.blocks[b]], 0) << show(got);
+    }
+    EXPECT_EQ(sum, 10001) << show(got);
+    EXPECT_EQ(s.total, 10001);
+    EXPECT_LE(s.count, 10);
+  }
+  walk.set_time_limit(0);
+  EXPECT_TRUE(walk.solve(queries, &got));
+  EXPECT_EQ(got.size(), 4u);
 }
 
 }  // namespace

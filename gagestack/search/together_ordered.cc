@@ -1,0 +1,382 @@
+#include "gagestack/search/together_ordered.h"
+
+#include <algorithm>
+
+#include "gagestack/numbers/decimal.h"
+
+namespace gagestack {
+namespace {
+
+__int128 floor_div(__int128 a, __int128 b) {  // b > 0
+  __int128 q = a / b;
+  if (a % b != 0 && a < 0) --q;
+  return q;
+}
+
+__int128 ceil_div(__int128 a, __int128 b) { return -floor_div(-a, b); }
+
+__int128 abs128(__int128 v) { return v < 0 ? -v : v; }
+
+}  // namespace
+
+OrderedTogetherWalk::OrderedTogetherWalk(const Solver& solver, const std::vector<std::int64_t>& lengths,
+                                         int inventory_places, std::int64_t wear)
+    : solver_(solver), inventory_places_(inventory_places), wear_(wear) {
+  const int distinct = solver_.distinct_lengths();
+  held_.assign(distinct, 0);
+  const auto index_of = [&](std::int64_t length) {  // -1 when not among the lengths
+    if (length % solver_.gcd() != 0) return -1;
+    const std::int64_t v = length / solver_.gcd();
+    int lo = 0, hi = distinct;  // the lengths are longest first
+    while (lo < hi) {
+      const int mid = (lo + hi) / 2;
+      if (solver_.length(mid) > v)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    return lo < distinct && solver_.length(lo) == v ? lo : -1;
+  };
+  for (std::int64_t x : lengths) ++held_[index_of(x)];
+  if (wear_ > 0) {
+    wear_index_ = index_of(wear_);
+    spare_wear_ = wear_index_ < 0 ? 0 : held_[wear_index_];
+  }
+}
+
+bool OrderedTogetherWalk::sum_range(const Target& target, __int128 allowed, std::int64_t* low, std::int64_t* high) const {
+  const __int128 sum = target.size - target.wear_total;
+  const __int128 lo = std::max<__int128>(ceil_div(sum - allowed, target.unit), 1);
+  const __int128 hi = floor_div(sum + allowed, target.unit);
+  if (hi < lo) return false;
+  *low = static_cast<std::int64_t>(lo);
+  *high = static_cast<std::int64_t>(std::min<__int128>(hi, INT64_MAX / 2));
+  return true;
+}
+
+bool OrderedTogetherWalk::may_make(int from, int blocks, std::int64_t low, std::int64_t high) const {
+  if (blocks == 0) return low <= 0 && high >= 0;
+  low = std::max(low, solver_.shortest_sum(blocks));
+  high = std::min(high, solver_.longest_sum(from, blocks));
+  if (low > high) return false;
+  // A few sums: the table decides each; many: the bounds must do.
+  if (high - low <= 8) {
+    for (std::int64_t t = low; t <= high; ++t)
+      if (solver_.may_make(from, blocks, t)) return true;
+    return false;
+  }
+  return true;
+}
+
+std::int64_t OrderedTogetherWalk::longest_left(int from, int blocks) const {
+  std::int64_t sum = 0;
+  for (int l = from, distinct = solver_.distinct_lengths(); l < distinct && blocks > 0; ++l) {
+    const int take = std::min(left_[l], blocks);
+    sum += take * solver_.length(l);
+    blocks -= take;
+  }
+  return blocks > 0 ? -1 : sum;
+}
+
+bool OrderedTogetherWalk::out_of_time() {
+  if (!stopped_ && (++steps_ & 1023) == 0 && std::chrono::steady_clock::now() >= deadline_) stopped_ = true;
+  return stopped_;
+}
+
+bool OrderedTogetherWalk::make_stack(int from, int blocks, std::int64_t low, std::int64_t high) {
+  if (out_of_time()) return true;  // over: the caller sees stopped_
+  const int target = order_[position_];
+  Stack& stack = chosen_[target];
+  if (blocks == 0) {
+    if (probing_) return true;
+    const Target& t = targets_[target];
+    const __int128 total = static_cast<__int128>(path_sum_) * t.unit + t.wear_total;
+    stack.total = static_cast<std::int64_t>(total);
+    stack.deviation = static_cast<std::int64_t>(total - t.size);
+    // The next target walks with the same members: what this one needs
+    // to go on is kept here.
+    const int position = position_, through = blocks_through_;
+    const std::int64_t sum = path_sum_;
+    const __int128 deviation_before = deviation_chosen_;
+    deviation_chosen_ += abs128(total - t.size);
+    const bool over = make_rest(position + 1);
+    position_ = position;
+    blocks_through_ = through;
+    path_sum_ = sum;
+    deviation_chosen_ = deviation_before;
+    return over;
+  }
+  low = std::max<std::int64_t>(low, 1);
+  // The blocks not taken must hold this rest of the sum and the sums of
+  // the targets after, and each of those its own with its blocks: the
+  // table cannot tell, as it knows nothing of what is taken, and without
+  // this a group of large sizes would try every way of making the first
+  // only to find the longest blocks gone.
+  const int rest = probing_ ? 0 : checking_ ? rest_blocks_[position_] : blocks_in_all_ - blocks_through_;
+  if (longest_left(rest > 0 ? 0 : from, blocks + rest) < low + (probing_ ? 0 : rest_least_sum_[position_]))
+    return false;
+  if (!probing_)
+    for (std::size_t p = position_ + 1; p < order_.size(); ++p) {
+      const int t = order_[p];
+      const int others = rest_fewest_[position_] - targets_[t].fewest;  // the fewest the others take
+      const int most = checking_ ? counts_[t] : std::min(solver_.most_blocks(), rest - others);
+      if (longest_left(0, most) < targets_[t].least_sum) return false;
+    }
+  // The first length not above the most the rest may be.
+  const int distinct = solver_.distinct_lengths();
+  int l = from, hi = distinct;
+  while (l < hi) {
+    const int mid = (l + hi) / 2;
+    if (solver_.length(mid) > high)
+      l = mid + 1;
+    else
+      hi = mid;
+  }
+  for (; l < distinct; ++l) {
+    if (solver_.longest_sum(l, blocks) < low) break;  // the longest blocks left fall short
+    if (left_[l] == 0) continue;
+    const std::int64_t length = solver_.length(l);
+    for (int copies = std::min(left_[l], blocks); copies >= 1; --copies) {
+      const std::int64_t taken = copies * length;
+      if (high - taken < 0 || !may_make(l + 1, blocks - copies, low - taken, high - taken)) continue;
+      for (int c = 0; c < copies; ++c) stack.blocks[stack.count++] = length * solver_.gcd();
+      left_[l] -= copies;
+      path_sum_ += taken;
+      const bool over = make_stack(l + 1, blocks - copies, low - taken, high - taken);
+      path_sum_ -= taken;
+      left_[l] += copies;
+      stack.count -= copies;
+      if (over) return true;
+    }
+  }
+  return false;
+}
+
+int OrderedTogetherWalk::fewest_alone(int target) {
+  std::int64_t low, high;
+  if (!sum_range(targets_[target], targets_[target].tolerance, &low, &high)) return 0;
+  probing_ = true;
+  order_.assign(1, target);
+  int found = 0;
+  for (int blocks = 1; blocks <= solver_.most_blocks() && found == 0; ++blocks) {
+    position_ = 0;
+    path_sum_ = 0;
+    chosen_[target].count = 0;
+    if (make_stack(0, blocks, low, high)) found = blocks;
+  }
+  probing_ = false;
+  return found;
+}
+
+bool OrderedTogetherWalk::make_rest(int position) {
+  const int count = static_cast<int>(targets_.size());
+  if (position == count) {
+    if (checking_) return true;
+    // Groups come in the order wanted: the first of the smallest deviation
+    // is the best.  (The range of a stack's sums is narrowed as its walk
+    // begins, not as it goes on.)
+    if (found_ && deviation_chosen_ >= best_deviation_) return false;
+    best_ = chosen_;
+    best_deviation_ = deviation_chosen_;
+    found_ = true;
+    return best_deviation_ == 0;
+  }
+  const int target = order_[position];
+  const Target& t = targets_[target];
+  __int128 allowed = t.tolerance;
+  if (found_ && !checking_) allowed = std::min(allowed, best_deviation_ - deviation_chosen_ - 1);
+  std::int64_t low, high;
+  if (allowed < 0 || !sum_range(t, allowed, &low, &high)) return false;
+  if (checking_) {
+    position_ = position;
+    path_sum_ = 0;
+    chosen_[target].count = 0;
+    return make_stack(0, counts_[target], low, high);
+  }
+  // In the sizes' order: each count as few first, among those that some
+  // way of sharing the blocks that can be had begins with; and with two
+  // targets or more to go, only when some way of sharing the blocks left
+  // among them can be had with the blocks left.
+  const int through = blocks_through_;
+  if (position > 0 && position < count - 1) {
+    const std::int64_t sum = path_sum_;
+    const bool possible = rest_possible(position, blocks_in_all_ - through, position);
+    set_order(false, 0);
+    position_ = position;
+    path_sum_ = sum;
+    if (!possible) return false;
+  }
+  const int most = std::min(solver_.most_blocks(), blocks_in_all_ - through - rest_fewest_[position]);
+  const int least = position == count - 1 ? most : t.fewest;
+  for (int blocks = least; blocks <= most; ++blocks) {
+    counts_[target] = blocks;
+    if (!prefix_possible(position + 1)) continue;
+    blocks_through_ = through + blocks;
+    position_ = position;
+    path_sum_ = 0;
+    chosen_[target].count = 0;
+    if (make_stack(0, blocks, low, high)) return true;
+  }
+  blocks_through_ = through;
+  return false;
+}
+
+void OrderedTogetherWalk::set_order(bool fail_first, int from) {
+  const int count = static_cast<int>(targets_.size());
+  order_.resize(count);
+  for (int i = 0; i < count; ++i) order_[i] = i;
+  // To tell only whether the counts can be had, the targets with the
+  // fewest ways first: those with the least blocks beyond their fewest.
+  // The last is then a single walk, and the one with the most ways.
+  if (fail_first)
+    std::stable_sort(order_.begin() + from, order_.end(), [&](int a, int b) {
+      return counts_[a] - targets_[a].fewest < counts_[b] - targets_[b].fewest;
+    });
+  rest_blocks_.assign(count, 0);
+  rest_fewest_.assign(count, 0);
+  rest_least_sum_.assign(count, 0);
+  for (int p = count - 2; p >= 0; --p) {
+    rest_blocks_[p] = rest_blocks_[p + 1] + counts_[order_[p + 1]];
+    rest_fewest_[p] = rest_fewest_[p + 1] + targets_[order_[p + 1]].fewest;
+    rest_least_sum_[p] = rest_least_sum_[p + 1] + targets_[order_[p + 1]].least_sum;
+  }
+}
+
+bool OrderedTogetherWalk::possible_counts() {
+  const int count = static_cast<int>(targets_.size());
+  left_ = start_left_;
+  for (int t = 0; t < count; ++t)
+    if (longest_left(0, counts_[t]) < targets_[t].least_sum) return false;
+  if (count == 1) return true;
+  set_order(true, 0);
+  checking_ = true;
+  const bool possible = make_rest(0);
+  checking_ = false;
+  return possible;
+}
+
+bool OrderedTogetherWalk::rest_possible(int target, int blocks, int from) {
+  const int count = static_cast<int>(targets_.size());
+  const int most = target == count - 1 ? blocks : std::min(solver_.most_blocks(), blocks - fewest_after_[target + 1]);
+  const int least = target == count - 1 ? blocks : targets_[target].fewest;
+  if (least < targets_[target].fewest || most > solver_.most_blocks()) return false;
+  for (int c = least; c <= most; ++c) {
+    counts_[target] = c;
+    if (longest_left(0, c) < targets_[target].least_sum) continue;
+    if (target < count - 1) {
+      if (rest_possible(target + 1, blocks - c, from)) return true;
+      continue;
+    }
+    set_order(true, from);
+    checking_ = true;
+    const bool possible = make_rest(from);
+    checking_ = false;
+    if (possible) return true;
+  }
+  return false;
+}
+
+bool OrderedTogetherWalk::prefix_possible(int length) {
+  // A check starts from the blocks the group may take, in an order of its
+  // own: what the walk in the sizes' order holds is kept and put back.
+  const std::vector<int> counts = counts_, left = left_;
+  const std::vector<Stack> chosen = chosen_;
+  const int position = position_, through = blocks_through_;
+  const std::int64_t sum = path_sum_;
+  std::vector<int> shares(counts_.begin(), counts_.begin() + length);
+  const bool possible = share_blocks(&shares);
+  counts_ = counts;
+  left_ = left;
+  chosen_ = chosen;
+  set_order(false, 0);
+  position_ = position;
+  blocks_through_ = through;
+  path_sum_ = sum;
+  return possible;
+}
+
+bool OrderedTogetherWalk::share_blocks(std::vector<int>* shares) {
+  const int count = static_cast<int>(targets_.size());
+  const int target = static_cast<int>(shares->size());
+  int blocks = blocks_in_all_;
+  for (int c : *shares) blocks -= c;
+  if (target == count) {
+    if (blocks != 0) return false;
+    const auto known = shares_known_.find(*shares);
+    if (known != shares_known_.end()) return known->second;
+    counts_ = *shares;
+    const bool possible = possible_counts();
+    if (shares_known_.size() < kMostShares && !stopped_) shares_known_.emplace(*shares, possible);
+    return possible;
+  }
+  const int least = target == count - 1 ? blocks : targets_[target].fewest;
+  const int most = std::min(solver_.most_blocks(), blocks - fewest_after_[target + 1]);
+  for (int c = std::max(least, targets_[target].fewest); c <= most; ++c) {
+    shares->push_back(c);
+    const bool possible = share_blocks(shares);
+    shares->pop_back();
+    if (possible) return true;
+  }
+  return false;
+}
+
+bool OrderedTogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* out,
+                                std::chrono::steady_clock::time_point deadline) {
+  out->clear();
+  deadline_ = deadline;
+  stopped_ = false;
+  steps_ = 0;
+  const int count = static_cast<int>(queries.size());
+  if (count == 0 || solver_.distinct_lengths() == 0) return true;
+  left_ = held_;
+  if (count > 1 && wear_ > 0) {
+    if (wear_index_ < 0 || left_[wear_index_] < 2 * (count - 1)) return true;
+    left_[wear_index_] -= 2 * (count - 1);
+  }
+  start_left_ = left_;
+  targets_.assign(count, Target{});
+  for (int i = 0; i < count; ++i) {
+    const __int128 f = pow10(queries[i].places - inventory_places_);
+    Target& t = targets_[i];
+    t.size = queries[i].size;
+    t.tolerance = queries[i].tolerance;
+    t.unit = static_cast<__int128>(solver_.gcd()) * f;
+    t.wear_total = static_cast<__int128>(2) * wear_ * f;
+    std::int64_t high;
+    if (!sum_range(t, t.tolerance, &t.least_sum, &high)) return true;
+  }
+  chosen_.assign(count, Stack{});
+  // The fewest blocks each size takes on its own (the wear blocks of the
+  // group set apart): no group has fewer.
+  for (int i = 0; i < count; ++i)
+    if ((targets_[i].fewest = fewest_alone(i)) == 0) return !stopped_;
+  fewest_after_.assign(count + 1, 0);
+  for (int i = count - 1; i >= 0; --i) fewest_after_[i] = fewest_after_[i + 1] + targets_[i].fewest;
+  counts_.assign(count, 0);
+  // The totals of blocks in order; within one, the counts of the stacks in
+  // the order of the sizes, each as few first: the order of the groups.
+  // The stacks together are at least the sum of their least sums: a total
+  // of blocks whose longest fall short of it is no group, without trying
+  // the ways of sharing it out (of which ten stacks have millions).
+  __int128 least_in_all = 0;
+  for (const Target& t : targets_) least_in_all += t.least_sum;
+  found_ = false;
+  for (int in_all = fewest_after_[0]; in_all <= count * solver_.most_blocks() && !found_ && !stopped_; ++in_all) {
+    left_ = start_left_;
+    if (longest_left(0, in_all) < least_in_all) continue;
+    // The best group in the sizes' order, each count of a stack tried only
+    // when some way of sharing this many blocks that begins with the counts
+    // chosen can be had at all: told quickly, with the fewest ways first.
+    shares_known_.clear();
+    blocks_in_all_ = in_all;
+    blocks_through_ = 0;
+    deviation_chosen_ = 0;
+    set_order(false, 0);
+    make_rest(0);
+  }
+  if (stopped_) return false;
+  if (found_) *out = best_;
+  return true;
+}
+
+}  // namespace gagestack

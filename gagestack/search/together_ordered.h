@@ -1,0 +1,138 @@
+// Stacks made together, the other way: stack by stack in the order of the
+// sizes, each by the longest-first walk over the blocks not taken, the
+// totals of blocks tried from the fewest up.  Quick when the sizes leave
+// the blocks some room (most groups of up to five sizes), slow where the
+// last decimal places of many sizes must share the few blocks that have
+// them, which TogetherWalk settles first.  TogetherWalk runs it in turns
+// with its own search.
+#ifndef GAGESTACK_SEARCH_TOGETHER_ORDERED_H_
+#define GAGESTACK_SEARCH_TOGETHER_ORDERED_H_
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gagestack/search/solver.h"
+
+namespace gagestack {
+
+// An exhaustive search for the best group, as a walk of its own over a
+// solver's table, which it leaves as it is: the table tells which rests of
+// a sum the blocks may still make up, and the walk keeps what each length
+// has left once the stacks before have taken their blocks.
+class OrderedTogetherWalk {
+ public:
+  // `solver` was made from `lengths` (units of 10^-inventory_places, the
+  // two wear blocks set apart); `wear` is each wear block's length, 0 for
+  // none.  The solver must outlive the walk; it may grow its table between
+  // searches.
+  OrderedTogetherWalk(const Solver& solver, const std::vector<std::int64_t>& lengths, int inventory_places,
+                      std::int64_t wear);
+
+  // The blocks of the wear length among `lengths`: a group of g stacks
+  // takes 2 (g - 1) of them as wear blocks, besides the two set apart.
+  int spare_wear_blocks() const { return spare_wear_; }
+
+  // The best group for `queries` (1 to kMostTogether, of the same places;
+  // with wear blocks, at most spare_wear_blocks() / 2 + 1 of them): one
+  // stack for each query, in their order, into `out`; none when the group
+  // cannot be made.  False, with none, when `deadline` came first.
+  bool solve(const std::vector<Query>& queries, std::vector<Stack>* out,
+             std::chrono::steady_clock::time_point deadline);
+
+ private:
+  struct Target {          // a size of the group, in units of the query's places
+    __int128 size = 0;
+    __int128 wear_total = 0;  // both of its wear blocks
+    __int128 unit = 1;        // one unit of the walk's sums
+    __int128 tolerance = 0;
+    std::int64_t least_sum = 0;  // the least sum of its blocks, in units of the walk
+    int fewest = 0;              // the fewest blocks it takes on its own
+  };
+
+  // The sums of `target` whose deviation is at most `allowed`: false when
+  // there are none.
+  bool sum_range(const Target& target, __int128 allowed, std::int64_t* low, std::int64_t* high) const;
+  // Whether `blocks` blocks of the lengths `from` on may make up a sum
+  // from `low` to `high`, as far as the table tells (it does not know what
+  // is taken).
+  bool may_make(int from, int blocks, std::int64_t low, std::int64_t high) const;
+  // The sum of the `blocks` longest blocks not taken from the lengths
+  // `from` on; -1 when there are fewer.
+  std::int64_t longest_left(int from, int blocks) const;
+  // The stacks of `blocks` blocks for the target at position_, from the
+  // lengths `from` on, whose rest of the sum lies from `low` to `high`;
+  // each one found goes on to the next position.  True when the search is
+  // over.
+  bool make_stack(int from, int blocks, std::int64_t low, std::int64_t high);
+  // The stacks of the targets from `position` on in order_, with counts_,
+  // given those before.  True when the search is over.
+  bool make_rest(int position);
+  // The fewest blocks of a stack for `target` alone; 0 when none makes it.
+  int fewest_alone(int target);
+  // The order the targets are made in: the sizes' own, or from `from` on
+  // the fewest ways first; and the blocks and least sums after each
+  // position.
+  void set_order(bool fail_first, int from);
+  // Whether some way of sharing blocks_in_all_ among the stacks that
+  // begins with `shares` can be had; and with the first `length` of
+  // counts_, the walk in the sizes' order left as it was.
+  bool share_blocks(std::vector<int>* shares);
+  bool prefix_possible(int length);
+  // Whether a group with counts_ can be had at all: searched with the
+  // targets of the fewest ways first.
+  bool possible_counts();
+  // Whether the targets from `from` on can be made with `blocks` blocks
+  // from those left, the stacks before made (counts_ of the targets from
+  // `target` on being chosen).
+  bool rest_possible(int target, int blocks, int from);
+
+  const Solver& solver_;
+  int inventory_places_;
+  std::int64_t wear_;
+  int spare_wear_ = 0;
+  int wear_index_ = -1;            // the wear length among the distinct ones
+  std::vector<int> held_;          // blocks of each distinct length, uncapped
+  std::vector<int> start_left_;    // of them, those the group's stacks may take
+  std::vector<int> left_;          // of them, not taken by a stack yet
+
+  std::vector<Target> targets_;
+  std::vector<int> fewest_after_;  // the fewest blocks of the targets from i on
+  std::vector<int> counts_;        // the blocks of each target's stack
+  std::vector<int> order_;         // the targets in the order they are made
+  // After each position: the blocks of the stacks still to make, and the
+  // least sum of their blocks.
+  std::vector<int> rest_blocks_, rest_fewest_;
+  std::vector<std::int64_t> rest_least_sum_;
+  int blocks_in_all_ = 0;    // the total of blocks being searched
+  int blocks_through_ = 0;   // of them, in the stacks up to position_'s
+  // The ways of sharing blocks_in_all_ among the stacks told so far, and
+  // whether each can be had.
+  // At most kMostShares of them, about 100 bytes each: past that the walk
+  // goes on without remembering more.
+  static constexpr std::size_t kMostShares = 1 << 18;
+  std::map<std::vector<int>, bool> shares_known_;
+  std::chrono::steady_clock::time_point deadline_;
+  bool stopped_ = false;
+  std::uint32_t steps_ = 0;
+  bool out_of_time();
+  bool probing_ = false;   // only whether one stack exists: stop at it
+  bool checking_ = false;  // only whether the counts can be had: stop at a group
+
+  // The group being made: its stacks so far and the sum of their
+  // |deviation|; the position being made and the sum of its stack so far.
+  std::vector<Stack> chosen_;
+  __int128 deviation_chosen_ = 0;
+  int position_ = 0;
+  std::int64_t path_sum_ = 0;
+
+  bool found_ = false;
+  __int128 best_deviation_ = 0;
+  std::vector<Stack> best_;
+};
+
+}  // namespace gagestack
+
+#endif  // GAGESTACK_SEARCH_TOGETHER_ORDERED_H_
