@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "gagestack/numbers/decimal.h"
+#include "gagestack/numbers/division.h"
 
 namespace gagestack {
 namespace {
@@ -58,12 +59,6 @@ std::int64_t next_set(const std::vector<Word>& bits, std::int64_t from, std::int
     if (++w > hi / 64) return -1;
     word = bits[static_cast<std::size_t>(w)];
   }
-}
-
-__int128 floor_div(__int128 a, __int128 b) {  // b > 0
-  __int128 q = a / b;
-  if (a % b != 0 && a < 0) --q;
-  return q;
 }
 
 }  // namespace
@@ -237,10 +232,10 @@ void AngleSearch::solve(const AngleQuery& query, int count, std::vector<AngleSta
   w.out = out;
   const __int128 size = query.size;
   const __int128 low = std::max<__int128>(0, size - query.tolerance), high = size + query.tolerance;
-  const std::int64_t t_lo = static_cast<std::int64_t>(-floor_div(-low, w.unit));
-  const std::int64_t t_hi = static_cast<std::int64_t>(std::min<__int128>(reach_, floor_div(high, w.unit)));
+  const std::int64_t t_lo = static_cast<std::int64_t>(ceil_div<__int128>(low, w.unit));
+  const std::int64_t t_hi = static_cast<std::int64_t>(std::min<__int128>(reach_, floor_div<__int128>(high, w.unit)));
   if (t_lo > t_hi) return;
-  const std::int64_t centre = static_cast<std::int64_t>(std::min<__int128>(reach_, floor_div(size, w.unit)));
+  const std::int64_t centre = static_cast<std::int64_t>(std::min<__int128>(reach_, floor_div<__int128>(size, w.unit)));
   for (int k = 1; k <= max_k_; ++k) {
     const auto& bits = by_count_[static_cast<std::size_t>(k)];
     std::int64_t down = previous_set(bits, std::min(centre, t_hi), t_lo);

@@ -5,17 +5,10 @@
 #include <tuple>
 
 #include "gagestack/numbers/decimal.h"
+#include "gagestack/numbers/division.h"
 
 namespace gagestack {
 namespace {
-
-__int128 floor_div(__int128 a, __int128 b) {  // b > 0
-  __int128 q = a / b;
-  if (a % b != 0 && a < 0) --q;
-  return q;
-}
-
-__int128 ceil_div(__int128 a, __int128 b) { return -floor_div(-a, b); }
 
 __int128 abs128(__int128 v) { return v < 0 ? -v : v; }
 
@@ -157,8 +150,8 @@ unsigned TogetherWalk::counts_for(int pos, std::int64_t low, std::int64_t high) 
 
 bool TogetherWalk::sum_range(const Target& target, __int128 allowed, std::int64_t* low, std::int64_t* high) const {
   const __int128 sum = target.size - target.wear_total;
-  const __int128 lo = std::max<__int128>(ceil_div(sum - allowed, target.unit), 1);
-  const __int128 hi = floor_div(sum + allowed, target.unit);
+  const __int128 lo = std::max<__int128>(ceil_div<__int128>(sum - allowed, target.unit), 1);
+  const __int128 hi = floor_div<__int128>(sum + allowed, target.unit);
   if (hi < lo) return false;
   *low = static_cast<std::int64_t>(lo);
   *high = static_cast<std::int64_t>(std::min<__int128>(hi, INT64_MAX / 2));
