@@ -610,11 +610,12 @@ class Certificates(unittest.TestCase):
                                           " #2176 (due 2026-03-01)\n" % INCH81_CERT))
         self.assertIn("0.1370 (#2176) = 0.1370", out)
         # Every block past due: nothing to answer from.
-        self.assertEqual(gs(*cert, "--on=2030-01-01", "1"),
+        self.assertEqual(gs(*cert, "--on=2100-01-01", "1"),
                          (2, "", "gagestack: %s: every block (81) is past its due date; nothing answered"
                                  " (--use-overdue keeps them in)\n" % INCH81_CERT))
         # Without --on, today: the sample's two blocks are past due from
-        # 2026-05-31 to 2027-11-30.
+        # 2026-05-31 on (the sample's other blocks are due in 2099, so that it
+        # answers for years).
         code, out, err = gs(*cert, "1")
         self.assertEqual(code, 0)
 

@@ -271,7 +271,7 @@ cases=(
   "- --certificate=INCH81_CERT.csv --on=2026-12-13 --sine=5 --temperature=25 --csv 30 12d30m15s"
   "groups.txt --certificate=INCH81_CERT.csv --on=2026-12-13 --together --json"
   "- --certificate=INCH81_CERT.csv --on=2026-03-02 --use-overdue --coverage"
-  "- --certificate=INCH81_CERT.csv --on=2030-01-01 1"
+  "- --certificate=INCH81_CERT.csv --on=2100-01-01 1"
   "INCH81_CERT.csv --certificate=- --on=2026-12-13 0.35"
   "- --certificate=INCH81_CERT.csv -f INCH81.DAT 1"
   "- --certificate=BAD.DAT 1"
