@@ -83,12 +83,30 @@ bool OrderedTogetherWalk::out_of_time() {
   return stopped_;
 }
 
-bool OrderedTogetherWalk::make_stack(int from, int blocks, std::int64_t low, std::int64_t high) {
+bool OrderedTogetherWalk::room_left(int from, int blocks, std::int64_t low, Goal goal) const {
+  // The blocks not taken must hold this rest of the sum and the sums of
+  // the targets after, and each of those its own with its blocks: the
+  // table cannot tell, as it knows nothing of what is taken, and without
+  // this a group of large sizes would try every way of making the first
+  // only to find the longest blocks gone.  A stack alone has none after.
+  if (goal == Goal::kAnyStack) return longest_left(from, blocks) >= low;
+  const int rest = goal == Goal::kAnyGroup ? rest_blocks_[position_] : blocks_in_all_ - blocks_through_;
+  if (longest_left(rest > 0 ? 0 : from, blocks + rest) < low + rest_least_sum_[position_]) return false;
+  for (std::size_t p = position_ + 1; p < order_.size(); ++p) {
+    const int t = order_[p];
+    const int others = rest_fewest_[position_] - targets_[t].fewest;  // the fewest the others take
+    const int most = goal == Goal::kAnyGroup ? counts_[t] : std::min(solver_.most_blocks(), rest - others);
+    if (longest_left(0, most) < targets_[t].least_sum) return false;
+  }
+  return true;
+}
+
+bool OrderedTogetherWalk::make_stack(int from, int blocks, std::int64_t low, std::int64_t high, Goal goal) {
   if (out_of_time()) return true;  // over: the caller sees stopped_
   const int target = order_[position_];
   Stack& stack = chosen_[target];
   if (blocks == 0) {
-    if (probing_) return true;
+    if (goal == Goal::kAnyStack) return true;
     const Target& t = targets_[target];
     const __int128 total = static_cast<__int128>(path_sum_) * t.unit + t.wear_total;
     stack.total = static_cast<std::int64_t>(total);
@@ -99,7 +117,7 @@ bool OrderedTogetherWalk::make_stack(int from, int blocks, std::int64_t low, std
     const std::int64_t sum = path_sum_;
     const __int128 deviation_before = deviation_chosen_;
     deviation_chosen_ += abs128(total - t.size);
-    const bool over = make_rest(position + 1);
+    const bool over = make_rest(position + 1, goal);
     position_ = position;
     blocks_through_ = through;
     path_sum_ = sum;
@@ -107,21 +125,7 @@ bool OrderedTogetherWalk::make_stack(int from, int blocks, std::int64_t low, std
     return over;
   }
   low = std::max<std::int64_t>(low, 1);
-  // The blocks not taken must hold this rest of the sum and the sums of
-  // the targets after, and each of those its own with its blocks: the
-  // table cannot tell, as it knows nothing of what is taken, and without
-  // this a group of large sizes would try every way of making the first
-  // only to find the longest blocks gone.
-  const int rest = probing_ ? 0 : checking_ ? rest_blocks_[position_] : blocks_in_all_ - blocks_through_;
-  if (longest_left(rest > 0 ? 0 : from, blocks + rest) < low + (probing_ ? 0 : rest_least_sum_[position_]))
-    return false;
-  if (!probing_)
-    for (std::size_t p = position_ + 1; p < order_.size(); ++p) {
-      const int t = order_[p];
-      const int others = rest_fewest_[position_] - targets_[t].fewest;  // the fewest the others take
-      const int most = checking_ ? counts_[t] : std::min(solver_.most_blocks(), rest - others);
-      if (longest_left(0, most) < targets_[t].least_sum) return false;
-    }
+  if (!room_left(from, blocks, low, goal)) return false;
   // The first length not above the most the rest may be.
   const int distinct = solver_.distinct_lengths();
   int l = from, hi = distinct;
@@ -142,7 +146,7 @@ bool OrderedTogetherWalk::make_stack(int from, int blocks, std::int64_t low, std
       for (int c = 0; c < copies; ++c) stack.blocks[stack.count++] = length * solver_.gcd();
       left_[l] -= copies;
       path_sum_ += taken;
-      const bool over = make_stack(l + 1, blocks - copies, low - taken, high - taken);
+      const bool over = make_stack(l + 1, blocks - copies, low - taken, high - taken, goal);
       path_sum_ -= taken;
       left_[l] += copies;
       stack.count -= copies;
@@ -155,23 +159,21 @@ bool OrderedTogetherWalk::make_stack(int from, int blocks, std::int64_t low, std
 int OrderedTogetherWalk::fewest_alone(int target) {
   std::int64_t low, high;
   if (!sum_range(targets_[target], targets_[target].tolerance, &low, &high)) return 0;
-  probing_ = true;
   order_.assign(1, target);
   int found = 0;
   for (int blocks = 1; blocks <= solver_.most_blocks() && found == 0; ++blocks) {
     position_ = 0;
     path_sum_ = 0;
     chosen_[target].count = 0;
-    if (make_stack(0, blocks, low, high)) found = blocks;
+    if (make_stack(0, blocks, low, high, Goal::kAnyStack)) found = blocks;
   }
-  probing_ = false;
   return found;
 }
 
-bool OrderedTogetherWalk::make_rest(int position) {
+bool OrderedTogetherWalk::make_rest(int position, Goal goal) {
   const int count = static_cast<int>(targets_.size());
   if (position == count) {
-    if (checking_) return true;
+    if (goal == Goal::kAnyGroup) return true;
     // Groups come in the order wanted: the first of the smallest deviation
     // is the best.  (The range of a stack's sums is narrowed as its walk
     // begins, not as it goes on.)
@@ -184,14 +186,14 @@ bool OrderedTogetherWalk::make_rest(int position) {
   const int target = order_[position];
   const Target& t = targets_[target];
   __int128 allowed = t.tolerance;
-  if (found_ && !checking_) allowed = std::min(allowed, best_deviation_ - deviation_chosen_ - 1);
+  if (found_ && goal == Goal::kBest) allowed = std::min(allowed, best_deviation_ - deviation_chosen_ - 1);
   std::int64_t low, high;
   if (allowed < 0 || !sum_range(t, allowed, &low, &high)) return false;
-  if (checking_) {
+  if (goal == Goal::kAnyGroup) {
     position_ = position;
     path_sum_ = 0;
     chosen_[target].count = 0;
-    return make_stack(0, counts_[target], low, high);
+    return make_stack(0, counts_[target], low, high, goal);
   }
   // In the sizes' order: each count as few first, among those that some
   // way of sharing the blocks that can be had begins with; and with two
@@ -215,7 +217,7 @@ bool OrderedTogetherWalk::make_rest(int position) {
     position_ = position;
     path_sum_ = 0;
     chosen_[target].count = 0;
-    if (make_stack(0, blocks, low, high)) return true;
+    if (make_stack(0, blocks, low, high, goal)) return true;
   }
   blocks_through_ = through;
   return false;
@@ -249,10 +251,7 @@ bool OrderedTogetherWalk::possible_counts() {
     if (longest_left(0, counts_[t]) < targets_[t].least_sum) return false;
   if (count == 1) return true;
   set_order(true, 0);
-  checking_ = true;
-  const bool possible = make_rest(0);
-  checking_ = false;
-  return possible;
+  return make_rest(0, Goal::kAnyGroup);
 }
 
 bool OrderedTogetherWalk::rest_possible(int target, int blocks, int from) {
@@ -268,10 +267,7 @@ bool OrderedTogetherWalk::rest_possible(int target, int blocks, int from) {
       continue;
     }
     set_order(true, from);
-    checking_ = true;
-    const bool possible = make_rest(from);
-    checking_ = false;
-    if (possible) return true;
+    if (make_rest(from, Goal::kAnyGroup)) return true;
   }
   return false;
 }
@@ -372,7 +368,7 @@ bool OrderedTogetherWalk::solve(const std::vector<Query>& queries, std::vector<S
     blocks_through_ = 0;
     deviation_chosen_ = 0;
     set_order(false, 0);
-    make_rest(0);
+    make_rest(0, Goal::kBest);
   }
   if (stopped_) return false;
   if (found_) *out = best_;

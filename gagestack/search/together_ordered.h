@@ -43,6 +43,11 @@ class OrderedTogetherWalk {
              std::chrono::steady_clock::time_point deadline);
 
  private:
+  // What a walk is after: the best group; only whether one stack for the
+  // target at position_ exists (stop at it); only whether a group with
+  // counts_ can be had (stop at it).
+  enum class Goal { kBest, kAnyStack, kAnyGroup };
+
   struct Target {          // a size of the group, in units of the query's places
     __int128 size = 0;
     __int128 wear_total = 0;  // both of its wear blocks
@@ -62,14 +67,19 @@ class OrderedTogetherWalk {
   // The sum of the `blocks` longest blocks not taken from the lengths
   // `from` on; -1 when there are fewer.
   std::int64_t longest_left(int from, int blocks) const;
+  // Whether the blocks not taken may still hold `blocks` more blocks of
+  // the stack at position_ from the lengths `from` on, summing to at least
+  // `low`, and the stacks after it that `goal` makes.
+  bool room_left(int from, int blocks, std::int64_t low, Goal goal) const;
   // The stacks of `blocks` blocks for the target at position_, from the
   // lengths `from` on, whose rest of the sum lies from `low` to `high`;
-  // each one found goes on to the next position.  True when the search is
-  // over.
-  bool make_stack(int from, int blocks, std::int64_t low, std::int64_t high);
+  // each one found goes on to the next position (but for kAnyStack, which
+  // stops at it).  True when the search is over.
+  bool make_stack(int from, int blocks, std::int64_t low, std::int64_t high, Goal goal);
   // The stacks of the targets from `position` on in order_, with counts_,
-  // given those before.  True when the search is over.
-  bool make_rest(int position);
+  // given those before, for kBest or kAnyGroup.  True when the search is
+  // over.
+  bool make_rest(int position, Goal goal);
   // The fewest blocks of a stack for `target` alone; 0 when none makes it.
   int fewest_alone(int target);
   // The order the targets are made in: the sizes' own, or from `from` on
@@ -118,8 +128,6 @@ class OrderedTogetherWalk {
   bool stopped_ = false;
   std::uint32_t steps_ = 0;
   bool out_of_time();
-  bool probing_ = false;   // only whether one stack exists: stop at it
-  bool checking_ = false;  // only whether the counts can be had: stop at a group
 
   // The group being made: its stacks so far and the sum of their
   // |deviation|; the position being made and the sum of its stack so far.
