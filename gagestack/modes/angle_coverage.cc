@@ -169,17 +169,6 @@ void AngleCoverage::list(Format format, const std::function<bool(std::string_vie
 
 namespace {
 
-void pad(std::string* out, std::string_view text, std::size_t width) {
-  out->append(text);
-  if (text.size() < width) out->append(width - text.size(), ' ');
-}
-
-void right(std::string* out, std::int64_t n, std::size_t width) {
-  const std::string digits = std::to_string(n);
-  if (digits.size() < width) out->append(width - digits.size(), ' ');
-  out->append(digits);
-}
-
 void angles(std::string* out, const std::vector<std::int64_t>& list, int places) {
   if (list.empty()) *out += " none";
   for (std::int64_t a : list) {
@@ -203,13 +192,13 @@ void append_angle_coverage_text(std::string* out, const CoverageRecord& r) {
   *out += ", by the fewest blocks that make each:\n";
   for (std::size_t k = 0; k < r.by_blocks.size(); ++k) {
     *out += "  ";
-    pad(out, std::to_string(k + 1) + (k == 0 ? " block" : " blocks"), 10);
-    right(out, r.by_blocks[k], width);
+    append_padded(out, std::to_string(k + 1) + (k == 0 ? " block" : " blocks"), 10);
+    append_right(out, r.by_blocks[k], width);
     *out += '\n';
   }
   *out += "  ";
-  pad(out, "none", 10);
-  right(out, r.not_made, width);
+  append_padded(out, "none", 10);
+  append_right(out, r.not_made, width);
   *out += "  (not with at most " + std::to_string(r.max_blocks) + blocks_word(r.max_blocks) + ")\n";
   *out += "longest run made: ";
   if (r.run) {
@@ -233,9 +222,9 @@ void append_angle_coverage_text(std::string* out, const CoverageRecord& r) {
     *out += ", against the whole set:\n";
     const std::size_t w = std::max(std::to_string(r.now_more).size(), std::to_string(r.now_not_made).size());
     *out += "  still made, with more blocks  ";
-    right(out, r.now_more, w);
+    append_right(out, r.now_more, w);
     *out += "\n  no longer made                ";
-    right(out, r.now_not_made, w);
+    append_right(out, r.now_not_made, w);
     *out += "\nfirst made with more blocks:";
     angles(out, r.first_now_more, p);
     *out += "\nfirst no longer made:";

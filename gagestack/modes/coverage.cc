@@ -314,18 +314,6 @@ int answer_coverage(const Options& options, const PreparedInventory& inventory, 
 namespace gagestack {
 namespace {
 
-// `text` padded with spaces to `width`.
-void pad(std::string* out, std::string_view text, std::size_t width) {
-  out->append(text);
-  if (text.size() < width) out->append(width - text.size(), ' ');
-}
-
-void right(std::string* out, std::int64_t n, std::size_t width) {
-  const std::string digits = std::to_string(n);
-  if (digits.size() < width) out->append(width - digits.size(), ' ');
-  out->append(digits);
-}
-
 void fixed_sizes(std::string* out, const std::vector<std::int64_t>& sizes, int places) {
   if (sizes.empty()) *out += " none";
   for (std::int64_t s : sizes) {
@@ -363,13 +351,13 @@ void coverage_text(std::string& out, const CoverageRecord& r) {
   out += ", by the fewest blocks that make each:\n";
   for (std::size_t k = 0; k < r.by_blocks.size(); ++k) {
     out += "  ";
-    pad(&out, std::to_string(k + 1) + (k == 0 ? " block" : " blocks"), 10);
-    right(&out, r.by_blocks[k], width);
+    append_padded(&out, std::to_string(k + 1) + (k == 0 ? " block" : " blocks"), 10);
+    append_right(&out, r.by_blocks[k], width);
     out += '\n';
   }
   out += "  ";
-  pad(&out, "none", 10);
-  right(&out, r.not_made, width);
+  append_padded(&out, "none", 10);
+  append_right(&out, r.not_made, width);
   out += "  (not with at most " + std::to_string(r.max_blocks) + (r.max_blocks == 1 ? " block)\n" : " blocks)\n");
   out += "longest run made: ";
   if (r.run) {
@@ -390,9 +378,9 @@ void coverage_text(std::string& out, const CoverageRecord& r) {
     out += ", against the whole inventory:\n";
     const std::size_t w = std::max(std::to_string(r.now_more).size(), std::to_string(r.now_not_made).size());
     out += "  still made, with more blocks  ";
-    right(&out, r.now_more, w);
+    append_right(&out, r.now_more, w);
     out += "\n  no longer made                ";
-    right(&out, r.now_not_made, w);
+    append_right(&out, r.now_not_made, w);
     out += "\nfirst made with more blocks:";
     fixed_sizes(&out, r.first_now_more, p);
     out += "\nfirst no longer made:";

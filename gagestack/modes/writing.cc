@@ -260,4 +260,15 @@ void StackStyle::angle_csv_lead(std::string* out, const AngleAnswer& angle) cons
   *out += ',';
 }
 
+void append_padded(std::string* out, std::string_view text, std::size_t width) {
+  out->append(text);
+  if (text.size() < width) out->append(width - text.size(), ' ');
+}
+
+void append_right(std::string* out, std::int64_t n, std::size_t width) {
+  const std::string digits = std::to_string(n);
+  if (digits.size() < width) out->append(width - digits.size(), ' ');
+  out->append(digits);
+}
+
 }  // namespace gagestack

@@ -58,6 +58,10 @@ void append_json_string(std::string* out, std::string_view text);
 void append_csv_field(std::string* out, std::string_view text);
 // `d` in its shortest exact form.
 void append_decimal(std::string* out, const Decimal& d);
+// A column of a text table: `text` padded with spaces to `width`, or `n`
+// right-aligned in `width`.
+void append_padded(std::string* out, std::string_view text, std::size_t width);
+void append_right(std::string* out, std::int64_t n, std::size_t width);
 
 // An angle on a sine bar, as a stack's record tells what it sets the bar to.
 struct AngleAnswer {

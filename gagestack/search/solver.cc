@@ -381,4 +381,12 @@ void Solver::solve_whole_classes(const Query& query, int count, std::vector<Stac
   whole_classes_ = false;
 }
 
+int Solver::index_of(std::int64_t length) const {
+  if (length % g_ != 0) return -1;
+  const std::int64_t v = length / g_;
+  // The lengths are longest first.
+  const auto it = std::lower_bound(v_.begin(), v_.begin() + m_, v, std::greater<>());
+  return it != v_.begin() + m_ && *it == v ? static_cast<int>(it - v_.begin()) : -1;
+}
+
 }  // namespace gagestack

@@ -91,6 +91,9 @@ class Solver {
   // shortest blocks.
   int distinct_lengths() const { return m_; }
   std::int64_t length(int i) const { return v_[i]; }
+  // The index among the distinct lengths of `length` (in the inventory's
+  // units, not gcd()'s); -1 when it is not one of them.
+  int index_of(std::int64_t length) const;
   int most_blocks() const { return n_; }
   bool may_make(int from, int blocks, std::int64_t sum) const { return viable(from, blocks, sum); }
   // -1 when the lengths `from` on hold fewer than `blocks` blocks.

@@ -24,22 +24,9 @@ OrderedTogetherWalk::OrderedTogetherWalk(const Solver& solver, const std::vector
     : solver_(solver), inventory_places_(inventory_places), wear_(wear) {
   const int distinct = solver_.distinct_lengths();
   held_.assign(distinct, 0);
-  const auto index_of = [&](std::int64_t length) {  // -1 when not among the lengths
-    if (length % solver_.gcd() != 0) return -1;
-    const std::int64_t v = length / solver_.gcd();
-    int lo = 0, hi = distinct;  // the lengths are longest first
-    while (lo < hi) {
-      const int mid = (lo + hi) / 2;
-      if (solver_.length(mid) > v)
-        lo = mid + 1;
-      else
-        hi = mid;
-    }
-    return lo < distinct && solver_.length(lo) == v ? lo : -1;
-  };
-  for (std::int64_t x : lengths) ++held_[index_of(x)];
+  for (std::int64_t x : lengths) ++held_[solver_.index_of(x)];
   if (wear_ > 0) {
-    wear_index_ = index_of(wear_);
+    wear_index_ = solver_.index_of(wear_);
     spare_wear_ = wear_index_ < 0 ? 0 : held_[wear_index_];
   }
 }
