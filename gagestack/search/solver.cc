@@ -274,42 +274,55 @@ std::int64_t Solver::greatest_to(int i, int j, std::int64_t lo, std::int64_t s) 
   return t != SkipIndex<std::uint16_t, Or>::kNone ? static_cast<std::int64_t>(t - row_at) : -1;
 }
 
-// Every way of making up t with j blocks from the lengths i on, in order,
-// each appended to the sink after the blocks on the path; stops when the
-// sink holds limit_ stacks.
-void Solver::enumerate(int i, int j, std::int64_t t) {
-  if (j == 0) {
-    Stack s;
-    for (int p = 0; p < path_len_; ++p)
-      for (int x = 0; x < path_x_[p]; ++x) s.blocks[s.count++] = v_[path_i_[p]] * g_;
-    const __int128 total = static_cast<__int128>(t_now_) * t_scale_ + wear_q_;
-    s.total = static_cast<std::int64_t>(total);
-    s.deviation = static_cast<std::int64_t>(total - size_q_);
-    sink_->push_back(s);
-    return;
+bool Solver::may_make(int from, int blocks, std::int64_t low, std::int64_t high) const {
+  if (low == high) return viable(from, blocks, low);  // the solver's own walks
+  if (blocks == 0) return low <= 0 && high >= 0;
+  low = std::max(low, mins_[blocks]);
+  high = std::min(high, max_sum(from, blocks));
+  if (low > high) return false;
+  // A few sums: each is told; many: the bounds must do.
+  if (high - low <= 8) {
+    for (std::int64_t t = low; t <= high; ++t)
+      if (viable(from, blocks, t)) return true;
+    return false;
   }
-  int l = static_cast<int>(std::lower_bound(v_.begin() + i, v_.end(), t, std::greater<>()) - v_.begin());
-  for (; l < m_; ++l) {
-    if (max_sum(l, j) < t) break;  // the longest blocks left fall short
-    for (int x = std::min(c_[l], j); x >= 1; --x) {
-      const std::int64_t rest = t - x * v_[l];
-      if (rest < 0 || !viable(l + 1, j - x, rest)) continue;
-      path_i_[path_len_] = l;
-      path_x_[path_len_] = x;
-      ++path_len_;
-      enumerate(l + 1, j - x, rest);
-      --path_len_;
-      if (sink_->size() >= limit_) return;
-    }
-  }
+  return true;
 }
+
+// The solver's own walk: every way of making up the sum, each appended to
+// the sink after the blocks on the path, until the sink holds limit_
+// stacks.
+struct Solver::Collect {
+  Solver& solver;
+  int left(int l) const { return solver.c_[l]; }
+  bool room(int, int, std::int64_t) const { return true; }
+  bool over() const { return false; }
+  void take(int l, int copies) {
+    solver.path_i_[solver.path_len_] = l;
+    solver.path_x_[solver.path_len_] = copies;
+    ++solver.path_len_;
+  }
+  void give_back(int, int) { --solver.path_len_; }
+  bool found() {
+    Solver& s = solver;
+    Stack stack;
+    for (int p = 0; p < s.path_len_; ++p)
+      for (int x = 0; x < s.path_x_[p]; ++x) stack.blocks[stack.count++] = s.v_[s.path_i_[p]] * s.g_;
+    const __int128 total = static_cast<__int128>(s.t_now_) * s.t_scale_ + s.wear_q_;
+    stack.total = static_cast<std::int64_t>(total);
+    stack.deviation = static_cast<std::int64_t>(total - s.size_q_);
+    s.sink_->push_back(stack);
+    return s.sink_->size() >= s.limit_;
+  }
+};
 
 void Solver::collect(std::int64_t t, int k, std::vector<Stack>* into) {
   if (!viable(0, k, t)) return;
   sink_ = into;
   t_now_ = t;
   path_len_ = 0;
-  enumerate(0, k, t);
+  Collect collect{*this};
+  walk(collect, 0, k, t, t);
 }
 
 void Solver::solve(const Query& q, int count, std::vector<Stack>* out) {

@@ -25,9 +25,11 @@
 #ifndef GAGESTACK_SEARCH_SOLVER_H_
 #define GAGESTACK_SEARCH_SOLVER_H_
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "gagestack/search/skip_index.h"
@@ -83,12 +85,27 @@ class Solver {
   std::int64_t table_range() const { return range_; }
   std::int64_t gcd() const { return g_; }
 
-  // For walks of their own over the one table, which leave it as it is
-  // (stacks made together): the distinct lengths in units of gcd(),
+  // The longest-first walk, over the one table, which it leaves as it is:
+  // every way of making up a sum from `low` to `high` (units of gcd())
+  // with `blocks` blocks of the lengths `from` on, in the order of the
+  // stacks (longest length first, more copies of a length before fewer),
+  // each branch entered only when the table or the bounds allow its rest.
+  // The solver's own stacks are walked so, and so are stacks made
+  // together, from the blocks the stacks before have left.  `walk` tells
+  // the blocks of each length it may still take (`left(l)`), may cut off a
+  // branch before it is entered (`room(from, blocks, low)`), is told of
+  // each length taken and given back (`take(l, copies)`, `give_back(l,
+  // copies)`) and of each way made up (`found()`: true ends the walk), and
+  // may end the walk at any step (`over()`).  True when the walk was ended.
+  template <class Walk>
+  bool walk(Walk& walk, int from, int blocks, std::int64_t low, std::int64_t high) const;
+
+  // For walks of their own: the distinct lengths in units of gcd(),
   // longest first; whether `blocks` blocks of the lengths `from` on may
-  // make up `sum` (exact within the table, bounds beyond it, each length
-  // taken at most most_blocks() times); the sums of the longest and the
-  // shortest blocks.
+  // make up `sum`, or some sum from `low` to `high` (exact within the
+  // table for a few sums, bounds beyond it or for many, each length taken
+  // at most most_blocks() times); the sums of the longest and the shortest
+  // blocks.
   int distinct_lengths() const { return m_; }
   std::int64_t length(int i) const { return v_[i]; }
   // The index among the distinct lengths of `length` (in the inventory's
@@ -96,6 +113,7 @@ class Solver {
   int index_of(std::int64_t length) const;
   int most_blocks() const { return n_; }
   bool may_make(int from, int blocks, std::int64_t sum) const { return viable(from, blocks, sum); }
+  bool may_make(int from, int blocks, std::int64_t low, std::int64_t high) const;
   // -1 when the lengths `from` on hold fewer than `blocks` blocks.
   std::int64_t longest_sum(int from, int blocks) const { return max_sum(from, blocks); }
   std::int64_t shortest_sum(int blocks) const { return mins_[blocks]; }
@@ -105,7 +123,6 @@ class Solver {
   int first_within(std::int64_t r) const;  // the first length of at most r
   bool viable(int i, int j, std::int64_t t) const;
   void make_pairs() const;
-  void enumerate(int i, int j, std::int64_t t);
   // The least sum in [s, hi] that j blocks from the lengths i on make up
   // (kNever when none), and the greatest in [lo, s] (-1 when none).
   std::int64_t least_from(int i, int j, std::int64_t s, std::int64_t hi) const;
@@ -114,6 +131,7 @@ class Solver {
   std::int64_t pair_from(int i, std::int64_t s, std::int64_t hi) const;
   std::int64_t pair_to(int i, std::int64_t lo, std::int64_t s) const;
   void collect(std::int64_t t, int k, std::vector<Stack>* into);
+  struct Collect;  // the walk that collects the solver's own stacks
   int row(int i) const { return i < row0_ ? 0 : i - row0_; }
   std::int64_t max_sum(int i, int j) const { return maxs_[static_cast<std::size_t>(i) * (n_ + 1) + j]; }
 
@@ -169,6 +187,28 @@ class Solver {
   std::int64_t t_now_ = 0;
   std::vector<Stack> below_, above_;  // the stacks of the sums as near below and above
 };
+
+template <class Walk>
+bool Solver::walk(Walk& walk, int from, int blocks, std::int64_t low, std::int64_t high) const {
+  if (walk.over()) return true;
+  if (blocks == 0) return walk.found();
+  low = std::max<std::int64_t>(low, 1);
+  if (!walk.room(from, blocks, low)) return false;
+  // The first length not above the most the rest may be.
+  int l = static_cast<int>(std::lower_bound(v_.begin() + from, v_.end(), high, std::greater<>()) - v_.begin());
+  for (; l < m_; ++l) {
+    if (max_sum(l, blocks) < low) break;  // the longest blocks left fall short
+    for (int x = std::min(walk.left(l), blocks); x >= 1; --x) {
+      const std::int64_t taken = x * v_[l];
+      if (high - taken < 0 || !may_make(l + 1, blocks - x, low - taken, high - taken)) continue;
+      walk.take(l, x);
+      const bool over = this->walk(walk, l + 1, blocks - x, low - taken, high - taken);
+      walk.give_back(l, x);
+      if (over) return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace gagestack
 

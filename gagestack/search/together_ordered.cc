@@ -41,20 +41,6 @@ bool OrderedTogetherWalk::sum_range(const Target& target, __int128 allowed, std:
   return true;
 }
 
-bool OrderedTogetherWalk::may_make(int from, int blocks, std::int64_t low, std::int64_t high) const {
-  if (blocks == 0) return low <= 0 && high >= 0;
-  low = std::max(low, solver_.shortest_sum(blocks));
-  high = std::min(high, solver_.longest_sum(from, blocks));
-  if (low > high) return false;
-  // A few sums: the table decides each; many: the bounds must do.
-  if (high - low <= 8) {
-    for (std::int64_t t = low; t <= high; ++t)
-      if (solver_.may_make(from, blocks, t)) return true;
-    return false;
-  }
-  return true;
-}
-
 std::int64_t OrderedTogetherWalk::longest_left(int from, int blocks) const {
   std::int64_t sum = 0;
   for (int l = from, distinct = solver_.distinct_lengths(); l < distinct && blocks > 0; ++l) {
@@ -88,59 +74,53 @@ bool OrderedTogetherWalk::room_left(int from, int blocks, std::int64_t low, Goal
   return true;
 }
 
-bool OrderedTogetherWalk::make_stack(int from, int blocks, std::int64_t low, std::int64_t high, Goal goal) {
-  if (out_of_time()) return true;  // over: the caller sees stopped_
-  const int target = order_[position_];
-  Stack& stack = chosen_[target];
-  if (blocks == 0) {
+// One stack of the group, by the solver's walk over the blocks the stacks
+// before it have left; each one made goes on to the stacks after it.
+struct OrderedTogetherWalk::StackWalk {
+  OrderedTogetherWalk& group;
+  Goal goal;
+  int target;
+  int left(int l) const { return group.left_[l]; }
+  bool room(int from, int blocks, std::int64_t low) const { return group.room_left(from, blocks, low, goal); }
+  bool over() { return group.out_of_time(); }  // over: the caller sees stopped_
+  void take(int l, int copies) {
+    Stack& stack = group.chosen_[target];
+    const std::int64_t length = group.solver_.length(l);
+    for (int c = 0; c < copies; ++c) stack.blocks[stack.count++] = length * group.solver_.gcd();
+    group.left_[l] -= copies;
+    group.path_sum_ += copies * length;
+  }
+  void give_back(int l, int copies) {
+    group.chosen_[target].count -= copies;
+    group.left_[l] += copies;
+    group.path_sum_ -= copies * group.solver_.length(l);
+  }
+  bool found() {
     if (goal == Goal::kAnyStack) return true;
-    const Target& t = targets_[target];
-    const __int128 total = static_cast<__int128>(path_sum_) * t.unit + t.wear_total;
+    OrderedTogetherWalk& g = group;
+    const Target& t = g.targets_[target];
+    Stack& stack = g.chosen_[target];
+    const __int128 total = static_cast<__int128>(g.path_sum_) * t.unit + t.wear_total;
     stack.total = static_cast<std::int64_t>(total);
     stack.deviation = static_cast<std::int64_t>(total - t.size);
     // The next target walks with the same members: what this one needs
     // to go on is kept here.
-    const int position = position_, through = blocks_through_;
-    const std::int64_t sum = path_sum_;
-    const __int128 deviation_before = deviation_chosen_;
-    deviation_chosen_ += abs128(total - t.size);
-    const bool over = make_rest(position + 1, goal);
-    position_ = position;
-    blocks_through_ = through;
-    path_sum_ = sum;
-    deviation_chosen_ = deviation_before;
+    const int position = g.position_, through = g.blocks_through_;
+    const std::int64_t sum = g.path_sum_;
+    const __int128 deviation_before = g.deviation_chosen_;
+    g.deviation_chosen_ += abs128(total - t.size);
+    const bool over = g.make_rest(position + 1, goal);
+    g.position_ = position;
+    g.blocks_through_ = through;
+    g.path_sum_ = sum;
+    g.deviation_chosen_ = deviation_before;
     return over;
   }
-  low = std::max<std::int64_t>(low, 1);
-  if (!room_left(from, blocks, low, goal)) return false;
-  // The first length not above the most the rest may be.
-  const int distinct = solver_.distinct_lengths();
-  int l = from, hi = distinct;
-  while (l < hi) {
-    const int mid = (l + hi) / 2;
-    if (solver_.length(mid) > high)
-      l = mid + 1;
-    else
-      hi = mid;
-  }
-  for (; l < distinct; ++l) {
-    if (solver_.longest_sum(l, blocks) < low) break;  // the longest blocks left fall short
-    if (left_[l] == 0) continue;
-    const std::int64_t length = solver_.length(l);
-    for (int copies = std::min(left_[l], blocks); copies >= 1; --copies) {
-      const std::int64_t taken = copies * length;
-      if (high - taken < 0 || !may_make(l + 1, blocks - copies, low - taken, high - taken)) continue;
-      for (int c = 0; c < copies; ++c) stack.blocks[stack.count++] = length * solver_.gcd();
-      left_[l] -= copies;
-      path_sum_ += taken;
-      const bool over = make_stack(l + 1, blocks - copies, low - taken, high - taken, goal);
-      path_sum_ -= taken;
-      left_[l] += copies;
-      stack.count -= copies;
-      if (over) return true;
-    }
-  }
-  return false;
+};
+
+bool OrderedTogetherWalk::make_stack(int from, int blocks, std::int64_t low, std::int64_t high, Goal goal) {
+  StackWalk walk{*this, goal, order_[position_]};
+  return solver_.walk(walk, from, blocks, low, high);
 }
 
 int OrderedTogetherWalk::fewest_alone(int target) {

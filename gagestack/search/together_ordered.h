@@ -18,10 +18,11 @@
 
 namespace gagestack {
 
-// An exhaustive search for the best group, as a walk of its own over a
-// solver's table, which it leaves as it is: the table tells which rests of
-// a sum the blocks may still make up, and the walk keeps what each length
-// has left once the stacks before have taken their blocks.
+// An exhaustive search for the best group: each stack by the solver's own
+// walk, which leaves its table as it is; the table tells which rests of a
+// sum the blocks may still make up, and this search keeps what each
+// length has left once the stacks before have taken their blocks, and cuts
+// off a stack that would leave too little for the stacks after it.
 class OrderedTogetherWalk {
  public:
   // `solver` was made from `lengths` (units of 10^-inventory_places, the
@@ -60,10 +61,6 @@ class OrderedTogetherWalk {
   // The sums of `target` whose deviation is at most `allowed`: false when
   // there are none.
   bool sum_range(const Target& target, __int128 allowed, std::int64_t* low, std::int64_t* high) const;
-  // Whether `blocks` blocks of the lengths `from` on may make up a sum
-  // from `low` to `high`, as far as the table tells (it does not know what
-  // is taken).
-  bool may_make(int from, int blocks, std::int64_t low, std::int64_t high) const;
   // The sum of the `blocks` longest blocks not taken from the lengths
   // `from` on; -1 when there are fewer.
   std::int64_t longest_left(int from, int blocks) const;
@@ -72,10 +69,12 @@ class OrderedTogetherWalk {
   // `low`, and the stacks after it that `goal` makes.
   bool room_left(int from, int blocks, std::int64_t low, Goal goal) const;
   // The stacks of `blocks` blocks for the target at position_, from the
-  // lengths `from` on, whose rest of the sum lies from `low` to `high`;
-  // each one found goes on to the next position (but for kAnyStack, which
-  // stops at it).  True when the search is over.
+  // lengths `from` on, whose rest of the sum lies from `low` to `high`:
+  // the solver's walk over the blocks not taken.  Each one found goes on
+  // to the next position (but for kAnyStack, which stops at it).  True
+  // when the search is over.
   bool make_stack(int from, int blocks, std::int64_t low, std::int64_t high, Goal goal);
+  struct StackWalk;
   // The stacks of the targets from `position` on in order_, with counts_,
   // given those before, for kBest or kAnyGroup.  True when the search is
   // over.
