@@ -42,8 +42,8 @@ TogetherWalk::TogetherWalk(const Solver& solver, const std::vector<std::int64_t>
       ordered_(solver, lengths, inventory_places, wear),
       inventory_places_(inventory_places),
       wear_(wear),
-      memo_bytes_(memo_bytes),
-      table_bytes_(table_bytes) {
+      table_bytes_(table_bytes),
+      memo_(memo_bytes) {
   distinct_ = solver_.distinct_lengths();
   most_ = solver_.most_blocks();
   held_.assign(distinct_, 0);
@@ -151,36 +151,28 @@ bool TogetherWalk::out_of_time() {
   return stopped_;
 }
 
-std::string TogetherWalk::state_key(int pos) const {
+void TogetherWalk::state_key(int pos, std::string* key) {
   // Stacks of equal sizes in the same states are the same state, in
   // whichever order they are.
-  std::vector<std::tuple<int, std::int64_t, int>> stacks;
+  std::vector<std::tuple<int, std::int64_t, int>>& stacks = key_stacks_;
+  stacks.clear();
   for (int t : active_) stacks.emplace_back(targets_[t].kind, sum_[t], slots_[t]);
   std::sort(stacks.begin(), stacks.end());
-  std::string key(reinterpret_cast<const char*>(&pos), sizeof pos);
+  key->clear();
+  pack_number(static_cast<unsigned>(pos), key);
   for (const auto& [kind, sum, slots] : stacks) {
-    key.append(reinterpret_cast<const char*>(&sum), sizeof sum);
-    key.push_back(static_cast<char>(slots));
+    pack_number(static_cast<unsigned>(kind), key);
+    pack_number(static_cast<std::uint64_t>(sum), key);
+    pack_number(static_cast<unsigned>(slots), key);
   }
-  return key;
 }
 
 void TogetherWalk::remember(const std::string& key) {
-  const auto known = memo_.find(key);
-  if (known != memo_.end()) {
-    known->second = {budget_, deviation_budget_};
-    return;
-  }
-  // The key, the entry and the table's share of it, as the library lays
-  // them out (about).
-  const std::size_t bytes = key.size() + sizeof(Ruled) + 96;
-  if (memo_used_ + bytes > memo_bytes_) {
+  if (!memo_.put(key, Ruled{budget_, deviation_budget_})) {
     memo_was_full_ = true;
     return;
   }
-  memo_.emplace(key, Ruled{budget_, deviation_budget_});
-  memo_used_ += bytes;
-  memo_peak_ = std::max(memo_peak_, memo_used_);
+  memo_peak_ = std::max(memo_peak_, memo_.bytes());
 }
 
 unsigned TogetherWalk::rest_counts(int pos, int t) const {
@@ -230,10 +222,18 @@ bool TogetherWalk::node(int pos) {
   if (least > budget_) return false;
   if (need > top_[static_cast<std::size_t>(pos) * top_width_ + std::min({budget_, slots, top_width_ - 1})])
     return false;
-  const std::string key = state_key(pos);
-  const auto known = memo_.find(key);
-  if (known != memo_.end() && known->second.blocks >= budget_ && known->second.deviation >= deviation_budget_)
-    return false;
+  if (depth_ == keys_.size()) keys_.emplace_back();
+  std::string& key = keys_[depth_];
+  state_key(pos, &key);
+  Ruled known;
+  if (memo_.find(key, &known) && known.blocks >= budget_ && known.deviation >= deviation_budget_) return false;
+  ++depth_;
+  const bool made = share_out(pos, key);
+  --depth_;
+  return made;
+}
+
+bool TogetherWalk::share_out(int pos, const std::string& key) {
   // Where a finer place is settled, the stacks but the one with the most
   // ways left must still be had on their own: often they cannot, and then
   // every way of giving the last one its blocks is spared.
@@ -442,7 +442,6 @@ bool TogetherWalk::solve_sharing(const std::vector<Query>& queries, std::vector<
   // out, unless they were of the stacks chosen one by one.
   if (first_turn || !memo_of_group_) {
     memo_.clear();
-    memo_used_ = 0;
   }
   memo_of_group_ = true;
   int least = 0;
@@ -501,7 +500,6 @@ bool TogetherWalk::solve_sharing(const std::vector<Query>& queries, std::vector<
     exact_[p] = 1;
     const auto may = [&] {
       memo_.clear();
-      memo_used_ = 0;
       if (!can_complete(blocks, deviation)) return false;
       best = found_;
       return true;

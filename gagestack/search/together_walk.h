@@ -41,11 +41,13 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <tuple>
 #include <vector>
 
+#include "gagestack/search/ruled_states.h"
 #include "gagestack/search/solver.h"
 #include "gagestack/search/together_ordered.h"
 
@@ -100,12 +102,6 @@ class TogetherWalk {
     __int128 tolerance = 0;
     int kind = 0;             // the first target of the same size and tolerance
   };
-  // What a remembered state was ruled out for: every budget of at most
-  // these blocks and deviation.
-  struct Ruled {
-    int blocks;
-    __int128 deviation;
-  };
 
   // The sums of `target` whose deviation is at most `allowed`: false when
   // there are none.
@@ -121,12 +117,17 @@ class TogetherWalk {
   // group found is kept in found_.  Stops with false once stopped_.
   bool can_complete(int blocks, __int128 deviation);
   bool node(int pos);
+  // node() past the states remembered: whether the stacks can be completed
+  // from `pos` on, the state's key being `key`.
+  bool share_out(int pos, const std::string& key);
   unsigned rest_counts(int pos, int t) const;
   void reset_starts();
   bool hand_out(int pos, int k, int copies);
   bool out_of_time();
   void remember(const std::string& key);
-  std::string state_key(int pos) const;
+  // The state at `pos` into `key`: the stacks of each kind in one order.
+  void state_key(int pos, std::string* key);
+  std::vector<std::tuple<int, std::int64_t, int>> key_stacks_;
 
   // This search, until the time of its turn is up: whether it proved.
   // `first_turn`: the first for these queries.
@@ -139,7 +140,6 @@ class TogetherWalk {
   std::unique_ptr<TogetherWalk> longest_first_;
   int inventory_places_;
   std::int64_t wear_;
-  std::size_t memo_bytes_;
   std::size_t table_bytes_;
   double seconds_ = 0;
   Searches searches_ = Searches::kInTurns;
@@ -185,8 +185,10 @@ class TogetherWalk {
   __int128 found_deviation_ = 0;
   int found_blocks_ = 0;
 
-  std::unordered_map<std::string, Ruled> memo_;
-  std::size_t memo_used_ = 0, memo_peak_ = 0;
+  RuledStates memo_;
+  std::size_t memo_peak_ = 0;
+  std::deque<std::string> keys_;  // a key for each depth of node(), kept for their bytes
+  std::size_t depth_ = 0;
   bool memo_of_group_ = false;  // memo_ holds states of the whole group, as given
   bool memo_was_full_ = false;
   std::chrono::steady_clock::time_point deadline_;
