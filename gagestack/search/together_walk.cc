@@ -68,6 +68,58 @@ TogetherWalk::TogetherWalk(const Solver& solver, const std::vector<std::int64_t>
   fine_.resize(distinct_ + 1, 99);
   for (int pos = 0; pos < distinct_; ++pos) fine_[pos] = fine[order_[pos]];
 
+  // The places that some lengths have and others do not, where few
+  // lengths have them.
+  place_width_ = 10 * most_;
+  int finest = 99, coarsest = 0;
+  for (int i = 0; i < distinct_; ++i) {
+    const int f = fineness(solver_.length(i) * solver_.gcd());
+    finest = std::min(finest, f);
+    coarsest = std::max(coarsest, f);
+  }
+  for (int place = finest + 1; place <= coarsest; ++place) {
+    Place p;
+    p.modulus = pow10(place);
+    std::vector<int> fine_lengths;
+    for (int pos = 0; pos < distinct_; ++pos)
+      if ((solver_.length(order_[pos]) * solver_.gcd()) % p.modulus != 0) fine_lengths.push_back(pos);
+    if (fine_lengths.size() > 64) continue;  // the table would be large, the bound weak
+    p.left.resize(distinct_ + 1);
+    p.blocks.assign(distinct_ + 1, 0);
+    const std::size_t w = static_cast<std::size_t>(place_width_) + 1;
+    p.fine_top.assign((distinct_ + 1) * w, -1);
+    p.whole_top.assign((distinct_ + 1) * w, -1);
+    std::vector<std::int64_t> fine_kept, whole_kept;
+    for (int pos = distinct_; pos >= 0; --pos) {
+      // The longest of each kind from pos on, and their sums: of the others
+      // as many as there are (a stack need not take so many).
+      std::int64_t a = 0, b = 0;
+      p.fine_top[pos * w] = p.whole_top[pos * w] = 0;
+      for (std::size_t u = 1; u < w; ++u) {
+        if (u <= fine_kept.size()) p.fine_top[pos * w + u] = (a += fine_kept[u - 1]);
+        if (u <= whole_kept.size()) b += whole_kept[u - 1];
+        p.whole_top[pos * w + u] = b;
+      }
+      if (pos == 0) break;
+      const int l = order_[pos - 1];
+      const bool fine_length = (solver_.length(l) * solver_.gcd()) % p.modulus != 0;
+      keep_extremes(fine_length ? &fine_kept : &whole_kept, solver_.length(l), held_[l],
+                    static_cast<std::size_t>(place_width_), false);
+    }
+    for (int pos = distinct_ - 1; pos >= 0; --pos) {
+      p.left[pos] = p.left[pos + 1];
+      p.blocks[pos] = p.blocks[pos + 1];
+      const std::int64_t length = solver_.length(order_[pos]) * solver_.gcd();
+      if (length % p.modulus == 0) continue;
+      const std::int64_t r = length % p.modulus;
+      auto at = std::lower_bound(p.left[pos].begin(), p.left[pos].end(), std::make_pair(r, 0));
+      if (at == p.left[pos].end() || at->first != r) at = p.left[pos].insert(at, {r, 0});
+      at->second += held_[order_[pos]];
+      p.blocks[pos] += held_[order_[pos]];
+    }
+    places_.push_back(std::move(p));
+  }
+
   // The sums of the fewest and the most blocks from each position on.
   const std::size_t w = static_cast<std::size_t>(most_) + 1;
   shortest_.assign((distinct_ + 1) * w, -1);
@@ -175,6 +227,52 @@ void TogetherWalk::remember(const std::string& key) {
   memo_peak_ = std::max(memo_peak_, memo_.bytes());
 }
 
+bool TogetherWalk::places_hold(int pos, std::int64_t need_sum, int budget) {
+  const std::int64_t g = solver_.gcd();
+  for (const Place& place : places_) {
+    const std::int64_t m = place.modulus;
+    int need = 0;
+    remainders_.clear();
+    for (int t : active_) {
+      const std::int64_t low = std::max<std::int64_t>(low_[t] - sum_[t], 0);
+      const std::int64_t high = high_[t] - sum_[t];
+      if (high > INT64_MAX / 2 / g) continue;  // no telling, and no need
+      // Some sum of the rest a whole number of units: no such block needed.
+      if (floor_div<std::int64_t>(high * g, m) * m >= low * g) continue;
+      if (low == high)
+        remainders_.push_back(low * g % m);
+      else
+        ++need;
+    }
+    std::sort(remainders_.begin(), remainders_.end());
+    for (std::size_t i = 0; i < remainders_.size();) {
+      std::size_t j = i;
+      while (j < remainders_.size() && remainders_[j] == remainders_[i]) ++j;
+      const int stacks = static_cast<int>(j - i);
+      const auto& left = place.left[pos];
+      const auto at = std::lower_bound(left.begin(), left.end(), std::make_pair(remainders_[i], 0));
+      const int ones = at != left.end() && at->first == remainders_[i] ? std::min(at->second, stacks) : 0;
+      need += ones + 2 * (stacks - ones);
+      i = j;
+    }
+    if (need > place.blocks[pos]) return false;
+    // At least `need` of the blocks taken are of these: the most the blocks
+    // can hold is with as few of them as the longest of the others allow
+    // (the sum with u of them grows while their next is longer than the
+    // others' last, and then falls).
+    if (need == 0 || budget > place_width_ || need > budget) continue;
+    const std::size_t row = static_cast<std::size_t>(pos) * (place_width_ + 1);
+    const auto hold = [&](int u) {
+      const std::int64_t fine = place.fine_top[row + u];
+      return fine < 0 ? -1 : fine + place.whole_top[row + budget - u];
+    };
+    const std::int64_t at_need = hold(need);
+    if (need < budget && hold(need + 1) > at_need) continue;  // more of them hold more
+    if (need_sum > at_need) return false;
+  }
+  return true;
+}
+
 unsigned TogetherWalk::rest_counts(int pos, int t) const {
   const unsigned bits = counts_for(pos, low_[t] - sum_[t], high_[t] - sum_[t]);
   return bits & (exact_[t] ? 1u << slots_[t] : (2u << slots_[t]) - 1);
@@ -220,6 +318,7 @@ bool TogetherWalk::node(int pos) {
     slots += slots_[t];
   }
   if (least > budget_) return false;
+  if (!places_hold(pos, need, std::min(budget_, slots))) return false;
   if (need > top_[static_cast<std::size_t>(pos) * top_width_ + std::min({budget_, slots, top_width_ - 1})])
     return false;
   if (depth_ == keys_.size()) keys_.emplace_back();
@@ -450,39 +549,43 @@ bool TogetherWalk::solve_sharing(const std::vector<Query>& queries, std::vector<
     if (bits == 0) return true;  // a size no stack makes alone
     least += __builtin_ctz(bits);
   }
-  std::vector<Stack> best;
-  int blocks = 0;
-  __int128 deviation = 0;
+  // A turn goes on from what the turns before it found for these queries:
+  // the best group so far, the budgets ruled out, the stacks settled.
+  if (first_turn) progress_ = Progress{};
+  Progress& done = progress_;
+  std::vector<Stack> best = done.best;
+  int blocks = done.blocks;
+  __int128 deviation = done.deviation;
   const auto keep = [&] {
-    best = found_;
-    blocks = found_blocks_;
-    deviation = found_deviation_;
+    best = done.best = found_;
+    blocks = done.blocks = found_blocks_;
+    deviation = done.deviation = found_deviation_;
   };
-  // Most groups are made with the fewest blocks each size takes alone.
-  if (least <= most_in_all && can_complete(least, tolerances)) {
-    keep();
-  } else {
-    if (stopped_) return false;
-    if (!can_complete(most_in_all, tolerances)) return !stopped_;
-    keep();
-    int lo = least + 1;
-    while (lo < blocks) {
-      const int mid = lo + (blocks - lo) / 2;
-      if (can_complete(mid, tolerances)) {
-        keep();
-      } else {
-        if (stopped_) break;
-        lo = mid + 1;
-      }
+  if (best.empty()) {
+    done.blocks_from = least;
+    // Most groups are made with the fewest blocks each size takes alone.
+    if (least <= most_in_all && can_complete(least, tolerances)) {
+      keep();
+    } else {
+      if (stopped_) return false;
+      done.blocks_from = least + 1;
+      if (!can_complete(most_in_all, tolerances)) return !stopped_;
+      keep();
     }
   }
-  __int128 lo = 0;
-  while (!stopped_ && lo < deviation) {
-    const __int128 mid = lo + (deviation - lo) / 2;
+  while (!stopped_ && done.blocks_from < blocks) {
+    const int mid = done.blocks_from + (blocks - done.blocks_from) / 2;
+    if (can_complete(mid, tolerances))
+      keep();
+    else if (!stopped_)
+      done.blocks_from = mid + 1;
+  }
+  while (!stopped_ && done.deviation_from < deviation) {
+    const __int128 mid = done.deviation_from + (deviation - done.deviation_from) / 2;
     if (can_complete(blocks, mid))
       keep();
     else if (!stopped_)
-      lo = mid + 1;
+      done.deviation_from = mid + 1;
   }
   if (stopped_) {
     *out = best;
@@ -494,7 +597,17 @@ bool TogetherWalk::solve_sharing(const std::vector<Query>& queries, std::vector<
   // found: its count of blocks as few as may be, then its blocks one by
   // one, each as long as may be.
   memo_of_group_ = false;
-  for (int p = 0; p < count && !stopped_; ++p) {
+  if (done.settled > 0) {  // the stacks settled in the turns before
+    best = done.settled_best;
+    blocks = done.settled_blocks;
+    deviation = done.settled_deviation;
+    left_ = done.left;
+    start_sum_ = done.start_sum;
+    start_slots_ = done.start_slots;
+    start_blocks_ = done.start_blocks;
+    from_ = done.from;
+  }
+  for (int p = done.settled; p < count && !stopped_; ++p) {
     active_.clear();
     for (int i = p; i < count; ++i) active_.push_back(i);
     exact_[p] = 1;
@@ -541,6 +654,15 @@ bool TogetherWalk::solve_sharing(const std::vector<Query>& queries, std::vector<
     blocks -= c;
     deviation -= abs128(static_cast<__int128>(best[p].deviation));
     exact_[p] = 0;
+    done.settled = p + 1;
+    done.settled_best = best;
+    done.settled_blocks = blocks;
+    done.settled_deviation = deviation;
+    done.left = left_;
+    done.start_sum = start_sum_;
+    done.start_slots = start_slots_;
+    done.start_blocks = start_blocks_;
+    done.from = from_;
   }
   left_ = start;
   reset_starts();

@@ -155,6 +155,28 @@ class TogetherWalk {
   // when j blocks make up s; and the sums of the fewest and most blocks.
   std::vector<int> order_;
   std::vector<int> fine_;  // the fineness at each position
+  // The last decimal places of the sizes: for a place p (a unit of
+  // modulus_ = 10^p of the inventory's units), a stack whose rest is not a
+  // whole number of units needs a block that is not, from those to come;
+  // one block does only if its length leaves the same remainder.  So the
+  // stacks need at least so many such blocks, which the blocks to come
+  // must hold.  For each place, from each position on: the blocks that are
+  // not whole units, by remainder (ascending), and their number.
+  // Those blocks are often the short ones, so that the blocks to come can
+  // hold less than their longest: the sums of the u longest of them and of
+  // the u longest of the others, from each position on.
+  struct Place {
+    std::int64_t modulus;
+    std::vector<std::vector<std::pair<std::int64_t, int>>> left;  // [pos]
+    std::vector<int> blocks;                                       // [pos]
+    std::vector<std::int64_t> fine_top, whole_top;  // [pos * (top_width + 1) + u]; -1 when fewer
+  };
+  std::vector<Place> places_;
+  int place_width_ = 0;
+  std::vector<std::int64_t> remainders_;  // of the stacks, while one is told
+  // Whether the blocks to come hold the blocks these places need, and with
+  // them `need` within `blocks` blocks.
+  bool places_hold(int pos, std::int64_t need, int blocks);
   std::vector<std::uint16_t> reach_;
   std::int64_t range_ = -1;
   std::int64_t most_range_ = 0;
@@ -184,6 +206,25 @@ class TogetherWalk {
   std::vector<Stack> found_;              // the stacks of the last group found
   __int128 found_deviation_ = 0;
   int found_blocks_ = 0;
+
+  // What the turns so far found for the group being searched.
+  struct Progress {
+    std::vector<Stack> best;  // the best group found, of these blocks and deviation
+    int blocks = 0;
+    __int128 deviation = 0;
+    int blocks_from = 0;           // every budget of fewer blocks ruled out
+    __int128 deviation_from = 0;   // and of less deviation, at `blocks`
+    // The first `settled` stacks settled: the group with them, and what
+    // was left with them taken.
+    int settled = 0;
+    std::vector<Stack> settled_best;
+    int settled_blocks = 0;
+    __int128 settled_deviation = 0;
+    std::vector<int> left, start_slots, from;
+    std::vector<std::int64_t> start_sum;
+    std::vector<std::vector<std::int64_t>> start_blocks;
+  };
+  Progress progress_;
 
   RuledStates memo_;
   std::size_t memo_peak_ = 0;
