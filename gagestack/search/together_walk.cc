@@ -353,14 +353,21 @@ bool TogetherWalk::share_out(int pos, const std::string& key) {
       }
     }
   }
-  if (hand_out(pos, 0, left_[order_[pos]])) return true;
+  // The stacks that need the most first: where the blocks are to go far
+  // enough, a group is found sooner so.
+  if (depth_ > turns_.size()) turns_.resize(depth_);
+  std::vector<int>& turn = turns_[depth_ - 1];
+  turn = active_;
+  std::stable_sort(turn.begin(), turn.end(),
+                   [&](int a, int b) { return low_[a] - sum_[a] > low_[b] - sum_[b]; });
+  if (hand_out(pos, 0, left_[order_[pos]], turn)) return true;
   if (!stopped_) remember(key);
   return false;
 }
 
-bool TogetherWalk::hand_out(int pos, int k, int copies) {
-  if (k == static_cast<int>(active_.size())) return node(pos + 1);
-  const int t = active_[k];
+bool TogetherWalk::hand_out(int pos, int k, int copies, const std::vector<int>& turn) {
+  if (k == static_cast<int>(turn.size())) return node(pos + 1);
+  const int t = turn[k];
   const std::int64_t length = solver_.length(order_[pos]);
   int most = order_[pos] < from_[t] ? 0 : std::min({copies, slots_[t], budget_});
   most = static_cast<int>(std::min<std::int64_t>(most, std::max<std::int64_t>((high_[t] - sum_[t]) / length, 0)));
@@ -368,7 +375,7 @@ bool TogetherWalk::hand_out(int pos, int k, int copies) {
   // more of this length than the earlier: the other way round is the same
   // group with the two swapped.
   for (int j = 0; j < k; ++j) {
-    const int u = active_[j];
+    const int u = turn[j];
     if (targets_[u].kind == targets_[t].kind && sum_[u] - given_[u] * length == sum_[t] &&
         slots_[u] + given_[u] == slots_[t])
       most = std::min(most, given_[u]);
@@ -380,7 +387,7 @@ bool TogetherWalk::hand_out(int pos, int k, int copies) {
     given_[t] = x;
     blocks_[t].insert(blocks_[t].end(), x, length);
     const bool may = rest_counts(pos + 1, t) != 0;
-    const bool made = may && hand_out(pos, k + 1, copies - x);
+    const bool made = may && hand_out(pos, k + 1, copies - x, turn);
     blocks_[t].resize(blocks_[t].size() - x);
     given_[t] = 0;
     budget_ += x;

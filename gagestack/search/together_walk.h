@@ -122,7 +122,10 @@ class TogetherWalk {
   bool share_out(int pos, const std::string& key);
   unsigned rest_counts(int pos, int t) const;
   void reset_starts();
-  bool hand_out(int pos, int k, int copies);
+  // Hands out the blocks of the length at `pos` among the stacks, in the
+  // order of `turn`, from the k-th on.
+  bool hand_out(int pos, int k, int copies, const std::vector<int>& turn);
+  std::deque<std::vector<int>> turns_;  // the order at each depth of node()
   bool out_of_time();
   void remember(const std::string& key);
   // The state at `pos` into `key`: the stacks of each kind in one order.
