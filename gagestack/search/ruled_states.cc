@@ -34,15 +34,18 @@ std::string_view RuledStates::key_at(std::uint32_t offset) const {
 
 std::size_t RuledStates::place(std::string_view key, std::size_t hash) const {
   const std::size_t mask = index_.size() - 1;
-  for (std::size_t i = hash & mask;; i = (i + 1) & mask)
-    if (index_[i] == 0 || key_at(index_[i] - 1) == key) return i;
+  const std::uint64_t tag = tag_of(hash);
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const std::uint64_t at = index_[i];
+    if (at == 0 || ((at & kTagBits) == tag && key_at(offset_of(at)) == key)) return i;
+  }
 }
 
 bool RuledStates::find(std::string_view key, Ruled* ruled) const {
   if (index_.empty()) return false;
-  const std::uint32_t found = index_[place(key, std::hash<std::string_view>()(key))];
+  const std::uint64_t found = index_[place(key, std::hash<std::string_view>()(key))];
   if (found == 0) return false;
-  std::size_t at = found - 1;
+  std::size_t at = offset_of(found);
   at += static_cast<std::size_t>(unpack_number(bytes_, &at));
   ruled->blocks = static_cast<int>(unpack_number(bytes_, &at));
   ruled->deviation = static_cast<__int128>(unpack_number(bytes_, &at));
@@ -51,12 +54,17 @@ bool RuledStates::find(std::string_view key, Ruled* ruled) const {
 
 bool RuledStates::grow() {
   const std::size_t size = index_.empty() ? 1024 : 2 * index_.size();
-  if (bytes_.capacity() + size * sizeof(std::uint32_t) > cap_) return false;
-  std::vector<std::uint32_t> old;
+  if (bytes_.capacity() + size * sizeof(std::uint64_t) > cap_) return false;
+  std::vector<std::uint64_t> old;
   old.swap(index_);
   index_.assign(size, 0);
-  for (std::uint32_t offset : old)
-    if (offset != 0) index_[place(key_at(offset - 1), std::hash<std::string_view>()(key_at(offset - 1)))] = offset;
+  const std::size_t mask = size - 1;
+  for (std::uint64_t at : old) {
+    if (at == 0) continue;
+    std::size_t i = std::hash<std::string_view>()(key_at(offset_of(at))) & mask;
+    while (index_[i] != 0) i = (i + 1) & mask;
+    index_[i] = at;
+  }
   return true;
 }
 
@@ -70,23 +78,24 @@ bool RuledStates::put(std::string_view key, const Ruled& ruled) {
   const std::size_t needed = bytes_.size() + entry.size();
   if (needed >= UINT32_MAX) return false;
   if (needed > bytes_.capacity()) {  // grown by hand, to stay within the cap
-    const std::size_t room = cap_ - std::min(cap_, index_.capacity() * sizeof(std::uint32_t));
+    const std::size_t room = cap_ - std::min(cap_, index_.capacity() * sizeof(std::uint64_t));
     const std::size_t capacity = std::min(std::max({2 * bytes_.capacity(), needed, std::size_t{4096}}), room);
     if (capacity < needed) return false;
     bytes_.reserve(capacity);
   }
   // A key known again gets an entry of its own, its old one left unread:
   // the new figures may not fit in the old bytes.
-  const std::size_t i = place(key, std::hash<std::string_view>()(key));
+  const std::size_t hash = std::hash<std::string_view>()(key);
+  const std::size_t i = place(key, hash);
   if (index_[i] == 0) ++entries_;
-  index_[i] = static_cast<std::uint32_t>(bytes_.size() + 1);
+  index_[i] = tag_of(hash) | (bytes_.size() + 1);
   bytes_.insert(bytes_.end(), entry.begin(), entry.end());
   return true;
 }
 
 void RuledStates::clear() {
   std::vector<char>().swap(bytes_);
-  std::vector<std::uint32_t>().swap(index_);
+  std::vector<std::uint64_t>().swap(index_);
   entries_ = 0;
 }
 

@@ -1,8 +1,8 @@
 // The states a search has ruled out, each with the budget it was ruled out
 // for, kept in little memory: each state's key is packed (small numbers in
 // few bytes) into one array of bytes, and a table of offsets into it finds
-// them.  A map of strings took some 150 bytes a state; this takes about 30,
-// so that a search within the same cap remembers five times as many.
+// them.  A map of strings took some 150 bytes a state; this takes about 40,
+// so that a search within the same cap remembers nearly four times as many.
 #ifndef GAGESTACK_SEARCH_RULED_STATES_H_
 #define GAGESTACK_SEARCH_RULED_STATES_H_
 
@@ -37,7 +37,7 @@ class RuledStates {
   void clear();
 
   // The memory it holds.
-  std::size_t bytes() const { return bytes_.capacity() + index_.capacity() * sizeof(std::uint32_t); }
+  std::size_t bytes() const { return bytes_.capacity() + index_.capacity() * sizeof(std::uint64_t); }
 
  private:
   // Where the entry for `key` is in index_, or the empty place it would go.
@@ -49,7 +49,13 @@ class RuledStates {
   // Each entry: its key's length and bytes, then the blocks and the
   // deviation packed.
   std::vector<char> bytes_;  // reserved by hand: a string would double
-  std::vector<std::uint32_t> index_;  // offset + 1 of an entry; 0 empty
+  // For each entry: the high bits of its key's hash, so that most keys
+  // that differ are told apart without reading them, and its offset + 1
+  // in the low 32 bits; 0 where there is none.
+  std::vector<std::uint64_t> index_;
+  static constexpr std::uint64_t kTagBits = ~std::uint64_t{0xffffffff};
+  static std::uint64_t tag_of(std::size_t hash) { return (static_cast<std::uint64_t>(hash) >> 32 << 32) | (1ull << 32); }
+  static std::size_t offset_of(std::uint64_t at) { return static_cast<std::size_t>((at & 0xffffffff) - 1); }
   std::size_t entries_ = 0;
 };
 

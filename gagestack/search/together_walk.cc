@@ -358,8 +358,9 @@ bool TogetherWalk::share_out(int pos, const std::string& key) {
   if (depth_ > turns_.size()) turns_.resize(depth_);
   std::vector<int>& turn = turns_[depth_ - 1];
   turn = active_;
-  std::stable_sort(turn.begin(), turn.end(),
-                   [&](int a, int b) { return low_[a] - sum_[a] > low_[b] - sum_[b]; });
+  for (std::size_t i = 1; i < turn.size(); ++i)  // a few: by insertion, in order when alike
+    for (std::size_t j = i; j > 0 && low_[turn[j]] - sum_[turn[j]] > low_[turn[j - 1]] - sum_[turn[j - 1]]; --j)
+      std::swap(turn[j], turn[j - 1]);
   if (hand_out(pos, 0, left_[order_[pos]], turn)) return true;
   if (!stopped_) remember(key);
   return false;
@@ -538,10 +539,11 @@ bool TogetherWalk::solve_sharing(const std::vector<Query>& queries, std::vector<
   for (int c : start) total_left += c;
   const int most_in_all = std::min(count * most_, total_left);
 
-  // The fewest blocks and the smallest deviation: a first group, then
-  // groups of fewer blocks and less deviation until none is left.  What is
-  // ruled out for a budget holds for every smaller one, so the states
-  // remembered serve the searches after.
+  // The fewest blocks and the smallest deviation: a first group (within
+  // the most blocks, or none: the group cannot be made), then the budgets
+  // of blocks from the fewest up, then groups of less deviation until none
+  // is left.  What is ruled out for a budget holds for every smaller one,
+  // so the states remembered serve the searches of less deviation.
   active_.resize(count);
   for (int i = 0; i < count; ++i) active_[i] = i;
   // A turn after the first goes on from the states the turns before ruled
@@ -580,12 +582,14 @@ bool TogetherWalk::solve_sharing(const std::vector<Query>& queries, std::vector<
       keep();
     }
   }
+  // Then the budgets from the fewest up: the first that can be had is
+  // the fewest blocks.  A budget with room to spare can take far longer
+  // to tell than one that cannot be had.
   while (!stopped_ && done.blocks_from < blocks) {
-    const int mid = done.blocks_from + (blocks - done.blocks_from) / 2;
-    if (can_complete(mid, tolerances))
+    if (can_complete(done.blocks_from, tolerances))
       keep();
     else if (!stopped_)
-      done.blocks_from = mid + 1;
+      ++done.blocks_from;
   }
   while (!stopped_ && done.deviation_from < deviation) {
     const __int128 mid = done.deviation_from + (deviation - done.deviation_from) / 2;

@@ -25,8 +25,10 @@
 // of sharing the blocks before it is not tried again.  Equal sizes are
 // given blocks in one order only.
 //
-// The best group is then found with that test: the fewest blocks and the
-// smallest deviation by tightening from a group found, and the stacks in
+// The best group is then found with that test: the fewest blocks by the
+// budgets from the fewest up (one with room to spare can take far longer
+// to tell than one that cannot be had), the smallest deviation by
+// tightening from a group found, and the stacks in
 // the order of the sizes, each the first of its own order (the longest-first
 // walk over the blocks left) with which the sizes after it can still be
 // made within what is left.
