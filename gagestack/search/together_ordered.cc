@@ -284,7 +284,7 @@ bool OrderedTogetherWalk::share_blocks(std::vector<int>* shares) {
 }
 
 bool OrderedTogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* out,
-                                std::chrono::steady_clock::time_point deadline) {
+                                std::chrono::steady_clock::time_point deadline, bool resume) {
   out->clear();
   deadline_ = deadline;
   stopped_ = false;
@@ -324,7 +324,9 @@ bool OrderedTogetherWalk::solve(const std::vector<Query>& queries, std::vector<S
   __int128 least_in_all = 0;
   for (const Target& t : targets_) least_in_all += t.least_sum;
   found_ = false;
-  for (int in_all = fewest_after_[0]; in_all <= count * solver_.most_blocks() && !found_ && !stopped_; ++in_all) {
+  if (!resume) next_in_all_ = 0;
+  for (int in_all = std::max(fewest_after_[0], next_in_all_); in_all <= count * solver_.most_blocks() && !found_ && !stopped_;
+       ++in_all) {
     left_ = start_left_;
     if (longest_left(0, in_all) < least_in_all) continue;
     // The best group in the sizes' order, each count of a stack tried only
@@ -336,6 +338,7 @@ bool OrderedTogetherWalk::solve(const std::vector<Query>& queries, std::vector<S
     deviation_chosen_ = 0;
     set_order(false, 0);
     make_rest(0, Goal::kBest);
+    if (!found_ && !stopped_) next_in_all_ = in_all + 1;
   }
   if (stopped_) return false;
   if (found_) *out = best_;

@@ -40,8 +40,10 @@ class OrderedTogetherWalk {
   // with wear blocks, at most spare_wear_blocks() / 2 + 1 of them): one
   // stack for each query, in their order, into `out`; none when the group
   // cannot be made.  False, with none, when `deadline` came first.
+  // `resume`: the queries are those of the last call, which stopped at its
+  // deadline: the totals of blocks it ruled out are not tried again.
   bool solve(const std::vector<Query>& queries, std::vector<Stack>* out,
-             std::chrono::steady_clock::time_point deadline);
+             std::chrono::steady_clock::time_point deadline, bool resume = false);
 
  private:
   // What a walk is after: the best group; only whether one stack for the
@@ -136,6 +138,7 @@ class OrderedTogetherWalk {
   std::int64_t path_sum_ = 0;
 
   bool found_ = false;
+  int next_in_all_ = 0;  // every total of blocks below it ruled out
   __int128 best_deviation_ = 0;
   std::vector<Stack> best_;
 };

@@ -462,7 +462,7 @@ bool TogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* 
   }
   double turn = 0.02;
   std::vector<Stack> best;
-  bool fine_turned = false, longest_turned = false;  // whether each sharing walk has had a turn
+  bool fine_turned = false, longest_turned = false, ordered_turned = false;  // whether each has had a turn
   const auto blocks_of = [](const std::vector<Stack>& group) {
     int blocks = 0;
     for (const Stack& s : group) blocks += s.count;
@@ -473,7 +473,8 @@ bool TogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* 
     const Clock::time_point turn_end = end - now > seconds(turn) ? now + seconds(turn) : end;
     const Search search = turns[next % turns.size()];
     if (search == kOrdered) {
-      if (ordered_.solve(queries, out, turn_end)) return true;
+      if (ordered_.solve(queries, out, turn_end, ordered_turned)) return true;
+      ordered_turned = true;
     } else {
       TogetherWalk& walk = search == kFineFirst ? *this : *longest_first_;
       bool& turned = search == kFineFirst ? fine_turned : longest_turned;
