@@ -444,38 +444,45 @@ class Setups(unittest.TestCase):
     def test_a_search_stopped_at_its_time_limit_says_so(self):
         # A group found, not proven the best; and a search given up before
         # any group was found: neither is "cannot be made".  Status 3.
-        found = ["-n", "10", "1.0001", "1.0001", "1.0001", "1.0001"]
+        # Five sizes that take nearly all the long blocks: a group is soon
+        # found, but proving it the best takes far longer than the limit.
+        sizes = ["3.9266", "3.5150", "2.1020", "3.8365", "3.8037"]
+        found = ["-n", "10"] + sizes
         code, out, err = gs("-f", INCH81, "--together", "--time-limit=0.5", *found)
         self.assertEqual((code, err), (3, ""))
         lines = out.splitlines()
-        self.assertEqual(lines[0], "1.0001 1.0001 1.0001 1.0001")
+        self.assertEqual(lines[0], " ".join(sizes))
         # A slow build (sanitizers, a loaded machine) may find no group
         # within the limit: then the search is given up, which is also
         # not "cannot be made".
         if len(lines) == 2:
             self.assertEqual(lines[1], "  given up at the time limit: not known whether the group can be made")
         else:
-            self.assertEqual(len(lines), 6)
-            self.assertTrue(all(line.endswith(" = 1.0001  (%d blocks)" % (line.count("+") + 1))
-                                for line in lines[1:5]))
-            self.assertEqual(lines[5], "  not proven the best: the search stopped at the time limit")
+            self.assertEqual(len(lines), 7)
+            self.assertTrue(all(line.endswith(" = %s  (%d blocks)" % (size, line.count("+") + 1))
+                                for line, size in zip(lines[1:6], sizes)), out)
+            self.assertEqual(lines[6], "  not proven the best: the search stopped at the time limit")
         code, out, _ = gs("-f", INCH81, "--together", "--time-limit=0.5", "--json", *found)
         self.assertEqual(code, 3)
         self.assertTrue(out.endswith(', "proven": false}\n'), out)
         code, out, _ = gs("-f", INCH81, "--together", "--time-limit=0.5", "--csv", *found)
         self.assertEqual(code, 3)
         self.assertEqual(out.splitlines()[0], "group,size,count,blocks,total,deviation,proven")
-        self.assertTrue(all(row.startswith("1,1.0001,") and row.endswith(",false") for row in out.splitlines()[1:]))
+        self.assertTrue(all(row.startswith("1,%r," % float(size)) and row.endswith(",false")
+                            for row, size in zip(out.splitlines()[1:], sizes)), out)
         # Given up: each format says so; a group proven on the next line keeps
         # its own answer, and the status is still 3.
-        hard = b"4.6197 8.8423 6.9806\n1.25 1.25\n"
+        # (Five sizes for which no group is found within many seconds.)
+        hard = b"3.9418 3.9803 3.4204 3.4676 3.4994\n1.25 1.25\n"
         self.assertEqual(gs("-f", INCH81, "-n", "10", "--together", "--time-limit=0.001", stdin=hard), (3, (
-            "4.6197 8.8423 6.9806\n  given up at the time limit: not known whether the group can be made\n"
+            "3.9418 3.9803 3.4204 3.4676 3.4994\n"
+            "  given up at the time limit: not known whether the group can be made\n"
             "1.2500 1.2500\n  1.0000 + 0.2500 = 1.2500  (2 blocks)\n  0.9500 + 0.3000 = 1.2500  (2 blocks)\n"), ""))
         self.assertEqual(gs("-f", INCH81, "-n", "10", "--together", "--time-limit=0.001", "--json", stdin=hard)[1]
-                         .splitlines()[0], '{"sizes": [4.6197, 8.8423, 6.9806], "stacks": [], "proven": false}')
+                         .splitlines()[0],
+                         '{"sizes": [3.9418, 3.9803, 3.4204, 3.4676, 3.4994], "stacks": [], "proven": false}')
         self.assertEqual(gs("-f", INCH81, "-n", "10", "--together", "--time-limit=0.001", "--csv", stdin=hard)[1]
-                         .splitlines()[1:4], ["1,4.6197,0,,,,false", "1,8.8423,0,,,,false", "1,6.9806,0,,,,false"])
+                         .splitlines()[1:4], ["1,3.9418,0,,,,false", "1,3.9803,0,,,,false", "1,3.4204,0,,,,false"])
         # A bad line still makes it 2; the limit needs --together.
         self.assertEqual(gs("-f", INCH81, "-n", "10", "--together", "--time-limit=0.001",
                             stdin=hard + b"x\n")[0], 2)
@@ -484,11 +491,11 @@ class Setups(unittest.TestCase):
 
     @unittest.skipIf(WINDOWS, "a signal from the Unix side is not a Ctrl+C on the Windows console")
     def test_interrupt_ends_a_long_search_at_once(self):
-        # Three sizes that need nearly all the long blocks of the set, with
+        # Five sizes that need nearly all the long blocks of the set, with
         # no time limit: a long search, which Ctrl+C (SIGINT) ends at once.
         with tempfile.TemporaryDirectory() as tmp:
             proc = subprocess.Popen([GAGESTACK, "-f", INCH81, "-n", "10", "--together", "--time-limit=0",
-                                     "6.0345", "7.0085", "7.0415"],
+                                     "3.9418", "3.9803", "3.4204", "3.4676", "3.4994"],
                                     stdout=subprocess.PIPE, cwd=tmp)
             time.sleep(1)
             self.assertIsNone(proc.poll())

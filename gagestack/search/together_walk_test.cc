@@ -328,24 +328,27 @@ TEST(TogetherTest, ATimeLimitStopsTheSearchWithATrueGroupOrNone) {
   Solver solver(lengths, 4, 0, 10, 96 << 20, 100000);
   TogetherWalk walk(solver, lengths, 4, 0);
   walk.set_time_limit(0.05);
-  const std::vector<Query> queries(4, Query{10001, 0, 4});
+  // Three sizes that take nearly all the long blocks: most of a second
+  // to prove on the machine this was written on.
+  const std::vector<Query> queries = {{89639, 0, 4}, {81139, 0, 4}, {23123, 0, 4}};
   std::vector<Stack> got;
   EXPECT_FALSE(walk.solve(queries, &got));
   std::map<std::int64_t, int> held;
   for (std::int64_t x : lengths) ++held[x];
-  for (const Stack& s : got) {
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    const Stack& s = got[i];
     std::int64_t sum = 0;
     for (int b = 0; b < s.count; ++b) {
       sum += s.blocks[b];
       EXPECT_GE(--held[s.blocks[b]], 0) << show(got);
     }
-    EXPECT_EQ(sum, 10001) << show(got);
-    EXPECT_EQ(s.total, 10001);
+    EXPECT_EQ(sum, queries[i].size) << show(got);
+    EXPECT_EQ(s.total, queries[i].size);
     EXPECT_LE(s.count, 10);
   }
   walk.set_time_limit(0);
   EXPECT_TRUE(walk.solve(queries, &got));
-  EXPECT_EQ(got.size(), 4u);
+  EXPECT_EQ(got.size(), 3u);
 }
 
 }  // namespace
