@@ -71,6 +71,7 @@ TogetherWalk::TogetherWalk(const Solver& solver, const std::vector<std::int64_t>
   // The places that some lengths have and others do not, where few
   // lengths have them.
   place_width_ = 10 * most_;
+  std::size_t places_bytes = 0;
   int finest = 99, coarsest = 0;
   for (int i = 0; i < distinct_; ++i) {
     const int f = fineness(solver_.length(i) * solver_.gcd());
@@ -84,6 +85,11 @@ TogetherWalk::TogetherWalk(const Solver& solver, const std::vector<std::int64_t>
     for (int pos = 0; pos < distinct_; ++pos)
       if ((solver_.length(order_[pos]) * solver_.gcd()) % p.modulus != 0) fine_lengths.push_back(pos);
     if (fine_lengths.size() > 64) continue;  // the table would be large, the bound weak
+    // Many lengths make large tables: the finest places first, within a cap.
+    const std::size_t bytes = static_cast<std::size_t>(distinct_ + 1) *
+                              ((2 * place_width_ + 3) * sizeof(std::int64_t) + fine_lengths.size() * 16 + 32);
+    if (places_bytes + bytes > kPlacesBytes) break;
+    places_bytes += bytes;
     p.left.resize(distinct_ + 1);
     p.blocks.assign(distinct_ + 1, 0);
     const std::size_t w = static_cast<std::size_t>(place_width_) + 1;

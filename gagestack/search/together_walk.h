@@ -60,6 +60,8 @@ namespace gagestack {
 // Both orders of the sharing walk have their own.
 constexpr std::size_t kTogetherMemoBytes = 32u << 20;
 constexpr std::size_t kTogetherTableBytes = 24u << 20;
+// And the tables of the last decimal places.
+constexpr std::size_t kPlacesBytes = 4u << 20;
 
 class TogetherWalk {
  public:
