@@ -3,15 +3,10 @@
 #include <algorithm>
 
 #include "gagestack/numbers/angle.h"
+#include "gagestack/numbers/division.h"
 
 namespace gagestack {
 namespace {
-
-__int128 floor_div(__int128 a, __int128 b) {  // b > 0
-  __int128 q = a / b;
-  if (a % b != 0 && a < 0) --q;
-  return q;
-}
 
 std::string blocks_word(std::int64_t n) { return n == 1 ? " block" : " blocks"; }
 
@@ -89,8 +84,8 @@ void AngleCoverage::report(CoverageRecord* r) const {
   // each made one is a run of its own unless the sums' unit is the step
   // and the angle before was made too.
   const __int128 unit = static_cast<__int128>(left_->gcd()) * pow10(places_ - left_->places());
-  const std::int64_t t_lo = static_cast<std::int64_t>(std::max<__int128>(0, -floor_div(-from_, unit)));
-  const std::int64_t t_hi = static_cast<std::int64_t>(std::min<__int128>(left_->reach(), floor_div(to_, unit)));
+  const std::int64_t t_lo = static_cast<std::int64_t>(std::max<__int128>(0, ceil_div<__int128>(from_, unit)));
+  const std::int64_t t_hi = static_cast<std::int64_t>(std::min<__int128>(left_->reach(), floor_div<__int128>(to_, unit)));
   std::int64_t made = 0, run = 0, best = 0, best_from = 0;
   for (std::int64_t t = t_lo; t <= t_hi; ++t) {
     const int c = left_->fewest(t);
@@ -122,8 +117,8 @@ void AngleCoverage::report(CoverageRecord* r) const {
   r->compared = true;
   r->without = without_;
   const __int128 whole_unit = static_cast<__int128>(whole_->gcd()) * pow10(places_ - whole_->places());
-  const std::int64_t w_lo = static_cast<std::int64_t>(std::max<__int128>(0, -floor_div(-from_, whole_unit)));
-  const std::int64_t w_hi = static_cast<std::int64_t>(std::min<__int128>(whole_->reach(), floor_div(to_, whole_unit)));
+  const std::int64_t w_lo = static_cast<std::int64_t>(std::max<__int128>(0, ceil_div<__int128>(from_, whole_unit)));
+  const std::int64_t w_hi = static_cast<std::int64_t>(std::min<__int128>(whole_->reach(), floor_div<__int128>(to_, whole_unit)));
   for (std::int64_t t = w_lo; t <= w_hi; ++t) {
     const int before = whole_->fewest(t);
     if (before == 0) continue;

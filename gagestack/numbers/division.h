@@ -19,6 +19,9 @@ constexpr T ceil_div(T a, T b) {
   return -floor_div<T>(-a, b);
 }
 
+// |v| of a wide integer (std::abs has none for __int128 everywhere).
+constexpr __int128 abs128(__int128 v) { return v < 0 ? -v : v; }
+
 }  // namespace gagestack
 
 #endif  // GAGESTACK_NUMBERS_DIVISION_H_

@@ -14,11 +14,10 @@
 
 #include "gagestack/command/options.h"
 #include "gagestack/inventory/inventory.h"
+#include "gagestack/numbers/division.h"
 
 namespace gagestack {
 namespace {
-
-__int128 abs128(__int128 v) { return v < 0 ? -v : v; }
 
 // A stack as one line: the rows of its blocks, its nominal total, its
 // calibrated total and deviation (at places 9).

@@ -3,21 +3,9 @@
 #include <algorithm>
 
 #include "gagestack/numbers/decimal.h"
+#include "gagestack/numbers/division.h"
 
 namespace gagestack {
-namespace {
-
-__int128 floor_div(__int128 a, __int128 b) {  // b > 0
-  __int128 q = a / b;
-  if (a % b != 0 && a < 0) --q;
-  return q;
-}
-
-__int128 ceil_div(__int128 a, __int128 b) { return -floor_div(-a, b); }
-
-__int128 abs128(__int128 v) { return v < 0 ? -v : v; }
-
-}  // namespace
 
 OrderedTogetherWalk::OrderedTogetherWalk(const Solver& solver, const std::vector<std::int64_t>& lengths,
                                          int inventory_places, std::int64_t wear)
@@ -31,10 +19,20 @@ OrderedTogetherWalk::OrderedTogetherWalk(const Solver& solver, const std::vector
   }
 }
 
-bool OrderedTogetherWalk::sum_range(const Target& target, __int128 allowed, std::int64_t* low, std::int64_t* high) const {
-  const __int128 sum = target.size - target.wear_total;
-  const __int128 lo = std::max<__int128>(ceil_div(sum - allowed, target.unit), 1);
-  const __int128 hi = floor_div(sum + allowed, target.unit);
+GroupSize GroupSize::of(const Query& query, std::int64_t gcd, int inventory_places, std::int64_t wear) {
+  const __int128 f = pow10(query.places - inventory_places);
+  GroupSize g;
+  g.size = query.size;
+  g.tolerance = query.tolerance;
+  g.unit = static_cast<__int128>(gcd) * f;
+  g.wear_total = static_cast<__int128>(2) * wear * f;
+  return g;
+}
+
+bool GroupSize::sums(__int128 allowed, std::int64_t* low, std::int64_t* high) const {
+  const __int128 sum = size - wear_total;
+  const __int128 lo = std::max<__int128>(ceil_div<__int128>(sum - allowed, unit), 1);
+  const __int128 hi = floor_div<__int128>(sum + allowed, unit);
   if (hi < lo) return false;
   *low = static_cast<std::int64_t>(lo);
   *high = static_cast<std::int64_t>(std::min<__int128>(hi, INT64_MAX / 2));
@@ -125,7 +123,7 @@ bool OrderedTogetherWalk::make_stack(int from, int blocks, std::int64_t low, std
 
 int OrderedTogetherWalk::fewest_alone(int target) {
   std::int64_t low, high;
-  if (!sum_range(targets_[target], targets_[target].tolerance, &low, &high)) return 0;
+  if (!targets_[target].sums(targets_[target].tolerance, &low, &high)) return 0;
   order_.assign(1, target);
   int found = 0;
   for (int blocks = 1; blocks <= solver_.most_blocks() && found == 0; ++blocks) {
@@ -155,7 +153,7 @@ bool OrderedTogetherWalk::make_rest(int position, Goal goal) {
   __int128 allowed = t.tolerance;
   if (found_ && goal == Goal::kBest) allowed = std::min(allowed, best_deviation_ - deviation_chosen_ - 1);
   std::int64_t low, high;
-  if (allowed < 0 || !sum_range(t, allowed, &low, &high)) return false;
+  if (allowed < 0 || !t.sums(allowed, &low, &high)) return false;
   if (goal == Goal::kAnyGroup) {
     position_ = position;
     path_sum_ = 0;
@@ -299,14 +297,10 @@ bool OrderedTogetherWalk::solve(const std::vector<Query>& queries, std::vector<S
   start_left_ = left_;
   targets_.assign(count, Target{});
   for (int i = 0; i < count; ++i) {
-    const __int128 f = pow10(queries[i].places - inventory_places_);
     Target& t = targets_[i];
-    t.size = queries[i].size;
-    t.tolerance = queries[i].tolerance;
-    t.unit = static_cast<__int128>(solver_.gcd()) * f;
-    t.wear_total = static_cast<__int128>(2) * wear_ * f;
+    static_cast<GroupSize&>(t) = GroupSize::of(queries[i], solver_.gcd(), inventory_places_, wear_);
     std::int64_t high;
-    if (!sum_range(t, t.tolerance, &t.least_sum, &high)) return true;
+    if (!t.sums(t.tolerance, &t.least_sum, &high)) return true;
   }
   chosen_.assign(count, Stack{});
   // The fewest blocks each size takes on its own (the wear blocks of the

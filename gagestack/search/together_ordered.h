@@ -18,6 +18,23 @@
 
 namespace gagestack {
 
+// A size of a group, as both searches of stacks made together take it: in
+// units of the query's places, with what one unit of a walk's sums is
+// there.
+struct GroupSize {
+  __int128 size = 0;
+  __int128 wear_total = 0;  // both of its wear blocks
+  __int128 unit = 1;        // one unit of the walk's sums
+  __int128 tolerance = 0;
+
+  // `query` for a solver of lengths in units of `gcd` times
+  // 10^-inventory_places, each stack between two wear blocks of `wear`.
+  static GroupSize of(const Query& query, std::int64_t gcd, int inventory_places, std::int64_t wear);
+  // The sums (walk units) whose deviation is at most `allowed`: false when
+  // there are none.
+  bool sums(__int128 allowed, std::int64_t* low, std::int64_t* high) const;
+};
+
 // An exhaustive search for the best group: each stack by the solver's own
 // walk, which leaves its table as it is; the table tells which rests of a
 // sum the blocks may still make up, and this search keeps what each
@@ -51,18 +68,11 @@ class OrderedTogetherWalk {
   // counts_ can be had (stop at it).
   enum class Goal { kBest, kAnyStack, kAnyGroup };
 
-  struct Target {          // a size of the group, in units of the query's places
-    __int128 size = 0;
-    __int128 wear_total = 0;  // both of its wear blocks
-    __int128 unit = 1;        // one unit of the walk's sums
-    __int128 tolerance = 0;
+  struct Target : GroupSize {
     std::int64_t least_sum = 0;  // the least sum of its blocks, in units of the walk
     int fewest = 0;              // the fewest blocks it takes on its own
   };
 
-  // The sums of `target` whose deviation is at most `allowed`: false when
-  // there are none.
-  bool sum_range(const Target& target, __int128 allowed, std::int64_t* low, std::int64_t* high) const;
   // The sum of the `blocks` longest blocks not taken from the lengths
   // `from` on; -1 when there are fewer.
   std::int64_t longest_left(int from, int blocks) const;

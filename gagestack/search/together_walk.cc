@@ -10,8 +10,6 @@
 namespace gagestack {
 namespace {
 
-__int128 abs128(__int128 v) { return v < 0 ? -v : v; }
-
 // How many times 10 divides a length: the finer its last decimal place,
 // the fewer.
 int fineness(std::int64_t length) {
@@ -191,16 +189,6 @@ unsigned TogetherWalk::counts_for(int pos, std::int64_t low, std::int64_t high) 
     if (a >= 0 && a <= high && longest_[pos * w + j] >= low) bits |= 1u << j;
   }
   return bits;
-}
-
-bool TogetherWalk::sum_range(const Target& target, __int128 allowed, std::int64_t* low, std::int64_t* high) const {
-  const __int128 sum = target.size - target.wear_total;
-  const __int128 lo = std::max<__int128>(ceil_div<__int128>(sum - allowed, target.unit), 1);
-  const __int128 hi = floor_div<__int128>(sum + allowed, target.unit);
-  if (hi < lo) return false;
-  *low = static_cast<std::int64_t>(lo);
-  *high = static_cast<std::int64_t>(std::min<__int128>(hi, INT64_MAX / 2));
-  return true;
 }
 
 bool TogetherWalk::out_of_time() {
@@ -411,7 +399,7 @@ bool TogetherWalk::can_complete(int blocks, __int128 deviation) {
   deviation_budget_ = deviation;
   for (int t : active_) {
     const Target& target = targets_[t];
-    if (!sum_range(target, std::min(target.tolerance, deviation), &low_[t], &high_[t])) return false;
+    if (!target.sums(std::min(target.tolerance, deviation), &low_[t], &high_[t])) return false;
     sum_[t] = start_sum_[t];
     slots_[t] = start_slots_[t];
     given_[t] = 0;
@@ -525,19 +513,15 @@ bool TogetherWalk::solve_sharing(const std::vector<Query>& queries, std::vector<
   std::int64_t range = 0;
   __int128 tolerances = 0;
   for (int i = 0; i < count; ++i) {
-    const __int128 f = pow10(queries[i].places - inventory_places_);
     Target& t = targets_[i];
-    t.size = queries[i].size;
-    t.tolerance = queries[i].tolerance;
-    t.unit = static_cast<__int128>(solver_.gcd()) * f;
-    t.wear_total = static_cast<__int128>(2) * wear_ * f;
+    static_cast<GroupSize&>(t) = GroupSize::of(queries[i], solver_.gcd(), inventory_places_, wear_);
     t.kind = i;
     for (int j = 0; j < i; ++j)
       if (targets_[j].size == t.size && targets_[j].tolerance == t.tolerance && targets_[j].unit == t.unit) {
         t.kind = j;
         break;
       }
-    if (!sum_range(t, t.tolerance, &low_[i], &high_[i])) return true;
+    if (!t.sums(t.tolerance, &low_[i], &high_[i])) return true;
     range = std::max(range, high_[i]);
     tolerances += t.tolerance;
   }

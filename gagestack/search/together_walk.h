@@ -99,17 +99,10 @@ class TogetherWalk {
   bool memo_full() const { return memo_was_full_ || (longest_first_ && longest_first_->memo_was_full_); }
 
  private:
-  struct Target {             // a size of the group
-    __int128 size = 0;        // in units of the query's places
-    __int128 wear_total = 0;  // both of its wear blocks
-    __int128 unit = 1;        // one unit of the walk's sums
-    __int128 tolerance = 0;
-    int kind = 0;             // the first target of the same size and tolerance
+  struct Target : GroupSize {
+    int kind = 0;  // the first target of the same size and tolerance
   };
 
-  // The sums of `target` whose deviation is at most `allowed`: false when
-  // there are none.
-  bool sum_range(const Target& target, __int128 allowed, std::int64_t* low, std::int64_t* high) const;
   // The table of the fine-first order, for sums up to `range` (walk units).
   void build_table(std::int64_t range);
   // The counts of blocks (bit j: j blocks) of the lengths from `pos` on in
