@@ -454,7 +454,7 @@ bool TogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* 
     case Searches::kFineFirst: turns = {kFineFirst}; break;
     case Searches::kLongestFirst: turns = {kLongestFirst}; break;
   }
-  double turn = 0.02;
+  double turn = first_turn_;
   std::vector<Stack> best;
   bool fine_turned = false, longest_turned = false, ordered_turned = false;  // whether each has had a turn
   const auto blocks_of = [](const std::vector<Stack>& group) {
@@ -616,7 +616,10 @@ bool TogetherWalk::solve_sharing(const std::vector<Query>& queries, std::vector<
     const auto may = [&] {
       memo_.clear();
       if (!can_complete(blocks, deviation)) return false;
-      best = found_;
+      // Only the stacks still open were made: those settled stay as they
+      // are (a turn that goes on from settled stacks has none of them in
+      // found_).
+      std::copy(found_.begin() + p, found_.end(), best.begin() + p);
       return true;
     };
     // The group found last bounds each choice: its stack has no fewer

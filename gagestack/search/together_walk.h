@@ -80,6 +80,11 @@ class TogetherWalk {
   // Each search stops after this many seconds; 0 or less: never.
   void set_time_limit(double seconds) { seconds_ = seconds; }
 
+  // The length of the first turn of each search, in seconds (each round of
+  // turns is twice as long as the one before): tests make it tiny, so that
+  // the searches stop and go on again many times.
+  void set_first_turn(double seconds) { first_turn_ = seconds; }
+
   // Which searches answer: both in turns (the command's), or one alone, to
   // test or time each.
   enum class Searches { kInTurns, kFineFirst, kLongestFirst, kOrdered };
@@ -142,6 +147,7 @@ class TogetherWalk {
   std::int64_t wear_;
   std::size_t table_bytes_;
   double seconds_ = 0;
+  double first_turn_ = 0.02;
   Searches searches_ = Searches::kInTurns;
   int spare_wear_ = 0;
   int wear_index_ = -1;          // the wear length among the distinct ones

@@ -116,7 +116,7 @@ std::vector<Stack> enumerated(std::vector<std::int64_t> lines, int places, std::
   return best;
 }
 
-// Each search alone and the two in turns give the group of the
+// Each search alone and the three in turns give the group of the
 // enumeration, all proven; the sharing walk also with a cap of a few kB on
 // the states it remembers (then it goes on without them).
 void expect_every_search(const Solver& solver, const std::vector<std::int64_t>& prepared, int places,
@@ -126,6 +126,9 @@ void expect_every_search(const Solver& solver, const std::vector<std::int64_t>& 
   for (Searches searches : {Searches::kInTurns, Searches::kFineFirst, Searches::kLongestFirst, Searches::kOrdered}) {
     TogetherWalk walk(solver, prepared, places, wear, small_memo ? 4096 : kTogetherMemoBytes);
     walk.set_searches(searches);
+    // Turns of a microsecond: each search stops and goes on from where it
+    // was many times.
+    walk.set_first_turn(1e-6);
     std::vector<Stack> got;
     ASSERT_TRUE(walk.solve(queries, &got)) << given;
     ASSERT_EQ(show(got), show(want)) << given << " | searches " << static_cast<int>(searches);
@@ -318,6 +321,25 @@ TEST(TogetherTest, StatesPastTheCapAreNotRememberedAndTheProofGoesOn) {
     EXPECT_TRUE(got.empty());
     EXPECT_LE(walk.memo_peak_bytes(), cap);
     EXPECT_EQ(walk.memo_full(), cap < kTogetherMemoBytes) << walk.memo_peak_bytes();
+  }
+}
+
+// Turns so short that every search stops and goes on again many times, at
+// every stage of its work: on groups of three that take nearly all the
+// long blocks, the same groups as with turns of the usual length.
+TEST(TogetherTest, SearchesThatGoOnFromWhereTheyStoppedGiveTheSameGroups) {
+  const std::vector<std::int64_t> lengths = inch81();
+  Solver solver(lengths, 4, 0, 10, 96 << 20, 100000);
+  TogetherWalk usual(solver, lengths, 4, 0), short_turns(solver, lengths, 4, 0);
+  short_turns.set_first_turn(1e-5);
+  std::mt19937 rng(3);
+  for (int round = 0; round < 40; ++round) {
+    std::vector<Query> queries;
+    for (int i = 0; i < 3; ++i) queries.push_back({static_cast<std::int64_t>(40000 + rng() % 50000), 0, 4});
+    std::vector<Stack> want, got;
+    ASSERT_TRUE(usual.solve(queries, &want));
+    ASSERT_TRUE(short_turns.solve(queries, &got));
+    ASSERT_EQ(show(got), show(want)) << queries[0].size << " " << queries[1].size << " " << queries[2].size;
   }
 }
 
