@@ -78,7 +78,22 @@ struct OrderedTogetherWalk::StackWalk {
   OrderedTogetherWalk& group;
   Goal goal;
   int target;
-  int left(int l) const { return group.left_[l]; }
+  const Stack* twin;  // the stack of its kind it may not come before
+  int left(int l) const {
+    const int held = group.left_[l];
+    if (twin == nullptr || held == 0) return held;
+    // While this stack is its twin's so far, its next block is no longer
+    // than the twin's next, and of that length it takes no more than the
+    // twin has.
+    const Stack& stack = group.chosen_[target];
+    if (!std::equal(stack.blocks.begin(), stack.blocks.begin() + stack.count, twin->blocks.begin())) return held;
+    const std::int64_t next = twin->blocks[stack.count];
+    const std::int64_t length = group.solver_.length(l) * group.solver_.gcd();
+    if (length != next) return length > next ? 0 : held;
+    int run = 1;
+    while (stack.count + run < twin->count && twin->blocks[stack.count + run] == next) ++run;
+    return std::min(held, run);
+  }
   bool room(int from, int blocks, std::int64_t low) const { return group.room_left(from, blocks, low, goal); }
   bool over() { return group.out_of_time(); }  // over: the caller sees stopped_
   void take(int l, int copies) {
@@ -117,8 +132,24 @@ struct OrderedTogetherWalk::StackWalk {
 };
 
 bool OrderedTogetherWalk::make_stack(int from, int blocks, std::int64_t low, std::int64_t high, Goal goal) {
-  StackWalk walk{*this, goal, order_[position_]};
+  StackWalk walk{*this, goal, order_[position_], twin(position_)};
   return solver_.walk(walk, from, blocks, low, high);
+}
+
+int OrderedTogetherWalk::fewest_of_kind(int target, const std::vector<int>& counts) const {
+  int fewest = targets_[target].fewest;
+  for (int t = 0; t < target; ++t)
+    if (targets_[t].kind == targets_[target].kind) fewest = std::max(fewest, counts[t]);
+  return fewest;
+}
+
+const Stack* OrderedTogetherWalk::twin(int position) const {
+  const int target = order_[position];
+  for (int p = position - 1; p >= 0; --p) {
+    const int other = order_[p];
+    if (targets_[other].kind == targets_[target].kind && counts_[other] == counts_[target]) return &chosen_[other];
+  }
+  return nullptr;
 }
 
 int OrderedTogetherWalk::fewest_alone(int target) {
@@ -174,7 +205,9 @@ bool OrderedTogetherWalk::make_rest(int position, Goal goal) {
     if (!possible) return false;
   }
   const int most = std::min(solver_.most_blocks(), blocks_in_all_ - through - rest_fewest_[position]);
-  const int least = position == count - 1 ? most : t.fewest;
+  const int fewest = fewest_of_kind(target, counts_);  // here in the sizes' order
+  const int least = position == count - 1 ? most : fewest;
+  if (least < fewest) return false;
   for (int blocks = least; blocks <= most; ++blocks) {
     counts_[target] = blocks;
     if (!prefix_possible(position + 1)) continue;
@@ -222,8 +255,9 @@ bool OrderedTogetherWalk::possible_counts() {
 bool OrderedTogetherWalk::rest_possible(int target, int blocks, int from) {
   const int count = static_cast<int>(targets_.size());
   const int most = target == count - 1 ? blocks : std::min(solver_.most_blocks(), blocks - fewest_after_[target + 1]);
-  const int least = target == count - 1 ? blocks : targets_[target].fewest;
-  if (least < targets_[target].fewest || most > solver_.most_blocks()) return false;
+  const int fewest = fewest_of_kind(target, counts_);
+  const int least = target == count - 1 ? blocks : fewest;
+  if (least < fewest || most > solver_.most_blocks()) return false;
   for (int c = least; c <= most; ++c) {
     counts_[target] = c;
     if (longest_left(0, c) < targets_[target].least_sum) continue;
@@ -270,9 +304,10 @@ bool OrderedTogetherWalk::share_blocks(std::vector<int>* shares) {
     if (shares_known_.size() < kMostShares && !stopped_) shares_known_.emplace(*shares, possible);
     return possible;
   }
-  const int least = target == count - 1 ? blocks : targets_[target].fewest;
+  const int fewest = fewest_of_kind(target, *shares);
+  const int least = target == count - 1 ? blocks : fewest;
   const int most = std::min(solver_.most_blocks(), blocks - fewest_after_[target + 1]);
-  for (int c = std::max(least, targets_[target].fewest); c <= most; ++c) {
+  for (int c = std::max(least, fewest); c <= most; ++c) {
     shares->push_back(c);
     const bool possible = share_blocks(shares);
     shares->pop_back();
@@ -301,6 +336,9 @@ bool OrderedTogetherWalk::solve(const std::vector<Query>& queries, std::vector<S
     static_cast<GroupSize&>(t) = GroupSize::of(queries[i], solver_.gcd(), inventory_places_, wear_);
     std::int64_t high;
     if (!t.sums(t.tolerance, &t.least_sum, &high)) return true;
+    t.kind = i;  // the first of its kind
+    for (int j = i - 1; j >= 0; --j)
+      if (targets_[j].same(t)) t.kind = j;
   }
   chosen_.assign(count, Stack{});
   // The fewest blocks each size takes on its own (the wear blocks of the

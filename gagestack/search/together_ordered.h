@@ -33,6 +33,10 @@ struct GroupSize {
   // The sums (walk units) whose deviation is at most `allowed`: false when
   // there are none.
   bool sums(__int128 allowed, std::int64_t* low, std::int64_t* high) const;
+  // Whether a stack for one is a stack for the other.
+  bool same(const GroupSize& other) const {
+    return size == other.size && tolerance == other.tolerance && unit == other.unit && wear_total == other.wear_total;
+  }
 };
 
 // An exhaustive search for the best group: each stack by the solver's own
@@ -71,6 +75,7 @@ class OrderedTogetherWalk {
   struct Target : GroupSize {
     std::int64_t least_sum = 0;  // the least sum of its blocks, in units of the walk
     int fewest = 0;              // the fewest blocks it takes on its own
+    int kind = 0;                // the first target of the same size and tolerance
   };
 
   // The sum of the `blocks` longest blocks not taken from the lengths
@@ -86,6 +91,16 @@ class OrderedTogetherWalk {
   // to the next position (but for kAnyStack, which stops at it).  True
   // when the search is over.
   bool make_stack(int from, int blocks, std::int64_t low, std::int64_t high, Goal goal);
+  // Targets of one kind are the same target: a group with their stacks
+  // swapped is the same group, and the best has them in order (fewer
+  // blocks first, then as the walk comes to them).  So each is made only
+  // in that order: no fewer blocks than those of its kind before it in
+  // the sizes' order (the fewest `target` may take, given the `counts` of
+  // those before it), and with as many, a stack the walk comes to no
+  // sooner than theirs (the stack the one at `position` of order_ may not
+  // come before, or none).
+  int fewest_of_kind(int target, const std::vector<int>& counts) const;
+  const Stack* twin(int position) const;
   struct StackWalk;
   // The stacks of the targets from `position` on in order_, with counts_,
   // given those before, for kBest or kAnyGroup.  True when the search is

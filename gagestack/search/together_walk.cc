@@ -515,12 +515,9 @@ bool TogetherWalk::solve_sharing(const std::vector<Query>& queries, std::vector<
   for (int i = 0; i < count; ++i) {
     Target& t = targets_[i];
     static_cast<GroupSize&>(t) = GroupSize::of(queries[i], solver_.gcd(), inventory_places_, wear_);
-    t.kind = i;
-    for (int j = 0; j < i; ++j)
-      if (targets_[j].size == t.size && targets_[j].tolerance == t.tolerance && targets_[j].unit == t.unit) {
-        t.kind = j;
-        break;
-      }
+    t.kind = i;  // the first of its kind
+    for (int j = i - 1; j >= 0; --j)
+      if (targets_[j].same(t)) t.kind = j;
     if (!t.sums(t.tolerance, &low_[i], &high_[i])) return true;
     range = std::max(range, high_[i]);
     tolerances += t.tolerance;

@@ -203,7 +203,8 @@ TEST(TogetherTest, SameGroupAsEveryChoiceOfLines) {
 // Groups that take nearly all the blocks: a few of the lines left out, the
 // rest shared among the sizes at random, so that the sizes add up to
 // nearly all the lengths; some sizes then made one unit longer or shorter,
-// and -n at times less than a share, so that many cannot be made.
+// some the same as one before, and -n at times less than a share, so that
+// many cannot be made.
 TEST(TogetherTest, GroupsOfNearlyAllTheBlocksAsEveryChoiceOfLines) {
   std::mt19937 rng(27);
   int made = 0, none = 0;
@@ -225,6 +226,7 @@ TEST(TogetherTest, GroupsOfNearlyAllTheBlocksAsEveryChoiceOfLines) {
       q.places = places;
       q.size = std::max<std::int64_t>(1, sums[i] + (rng() % 4 == 0 ? static_cast<std::int64_t>(rng() % 3) - 1 : 0));
       q.tolerance = rng() % 5 == 0 ? 1 : 0;
+      if (i > 0 && rng() % 5 == 0) q = queries[rng() % i];  // stacks of one size
       queries.push_back(q);
     }
     Solver solver(lines, places, 0, n, rng() % 2 ? 0 : 1 << 20, 0);
