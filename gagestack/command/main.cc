@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "gagestack/inventory/inventory.h"
@@ -75,6 +76,7 @@ class StdOutput : public Output {
 
 int run_command(int argc, char** argv) {
   Options o;
+  o.threads = static_cast<int>(std::thread::hardware_concurrency());  // 0 when not known: one
   static const GetoptTable table;
   opterr = 0;
   int opt;

@@ -62,6 +62,9 @@ struct Options {
   // Each group's search (--together) stops after this many seconds (0:
   // never), giving the best group found so far, not proven the best.
   double time_limit = 10;
+  // The threads such a search may take: the command sets it from the
+  // machine; the page has one.
+  int threads = 1;
 
   // A calibration certificate instead of an inventory: the blocks with
   // their deviations, uncertainties, serials and due dates.

@@ -187,6 +187,7 @@ std::int64_t GroupsMode::reach(const Group& group) const {
 void GroupsMode::start(Solver& solver, Answers* answers) {
   walk_.emplace(solver, inventory_.lengths, inventory_.places, inventory_.wear);
   walk_->set_time_limit(options_.time_limit);
+  walk_->set_threads(options_.threads);
   if (certificate_) certificate_->start(solver);
   if (options_.format == Format::kCsv) style_.csv_header(&answers->text(), options_.sine_given, true);
 }

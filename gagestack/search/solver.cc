@@ -131,9 +131,23 @@ void Solver::build(std::int64_t range) {
 }
 
 const SkipIndex<std::uint16_t, Solver::Or>& Solver::reach_index() const {
-  if (!reach_indexed_) reach_index_.build(reach_.data(), reach_.size());
-  reach_indexed_ = true;
+  if (!reach_indexed_.load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> lock(lazy_);
+    if (!reach_indexed_.load(std::memory_order_relaxed)) {
+      reach_index_.build(reach_.data(), reach_.size());
+      reach_indexed_.store(true, std::memory_order_release);
+    }
+  }
   return reach_index_;
+}
+
+void Solver::need_pairs() const {
+  if (paired_.load(std::memory_order_acquire)) return;
+  std::lock_guard<std::mutex> lock(lazy_);
+  if (!paired_.load(std::memory_order_relaxed)) {
+    make_pairs();
+    paired_.store(true, std::memory_order_release);
+  }
 }
 
 // Whether j blocks from the lengths i on may make up t: exact within the
@@ -144,7 +158,7 @@ bool Solver::viable(int i, int j, std::int64_t t) const {
   if (t <= range_) return (reach_[static_cast<std::size_t>(row(i)) * (range_ + 1) + t] >> j) & 1;
   if (j == 1) return std::binary_search(v_.begin() + i, v_.end(), t, std::greater<>());
   if (j == 2 && m_ <= kMostPairLengths) {
-    if (pairs_.empty()) make_pairs();
+    need_pairs();
     const auto p = std::lower_bound(pairs_.begin(), pairs_.end(), t,
                                     [](const Pair& a, std::int64_t v) { return a.sum < v; });
     return p != pairs_.end() && p->sum == t && p->first >= i;
@@ -169,7 +183,7 @@ void Solver::make_pairs() const {
 }
 
 std::int64_t Solver::pair_from(int i, std::int64_t s, std::int64_t hi) const {
-  if (pairs_.empty()) make_pairs();
+  need_pairs();
   const auto p = std::lower_bound(pairs_.begin(), pairs_.end(), s,
                                   [](const Pair& a, std::int64_t v) { return a.sum < v; });
   if (p == pairs_.end()) return kNever;
@@ -179,7 +193,7 @@ std::int64_t Solver::pair_from(int i, std::int64_t s, std::int64_t hi) const {
 }
 
 std::int64_t Solver::pair_to(int i, std::int64_t lo, std::int64_t s) const {
-  if (pairs_.empty()) make_pairs();
+  need_pairs();
   const auto p = std::upper_bound(pairs_.begin(), pairs_.end(), s,
                                   [](std::int64_t v, const Pair& a) { return v < a.sum; });
   if (p == pairs_.begin()) return -1;

@@ -27,9 +27,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 #include "gagestack/search/skip_index.h"
@@ -123,6 +125,7 @@ class Solver {
   int first_within(std::int64_t r) const;  // the first length of at most r
   bool viable(int i, int j, std::int64_t t) const;
   void make_pairs() const;
+  void need_pairs() const;
   // The least sum in [s, hi] that j blocks from the lengths i on make up
   // (kNever when none), and the greatest in [lo, s] (-1 when none).
   std::int64_t least_from(int i, int j, std::int64_t s, std::int64_t hi) const;
@@ -156,7 +159,10 @@ class Solver {
   };
   // Over all of reach_, row after row; made when a walk first needs it.
   mutable SkipIndex<std::uint16_t, Or> reach_index_;
-  mutable bool reach_indexed_ = false;
+  // Made once by whichever walk first needs them: walks on several threads
+  // may share a solver.
+  mutable std::atomic<bool> reach_indexed_{false}, paired_{false};
+  mutable std::mutex lazy_;
   const SkipIndex<std::uint16_t, Or>& reach_index() const;
   // The sums of two blocks, made when a sum beyond the table first asks for
   // them, and only for inventories of up to kMostPairLengths lengths (their

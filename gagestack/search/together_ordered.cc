@@ -50,7 +50,9 @@ std::int64_t OrderedTogetherWalk::longest_left(int from, int blocks) const {
 }
 
 bool OrderedTogetherWalk::out_of_time() {
-  if (!stopped_ && (++steps_ & 1023) == 0 && std::chrono::steady_clock::now() >= deadline_) stopped_ = true;
+  if (!stopped_ && (++steps_ & 1023) == 0 &&
+      ((cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) || std::chrono::steady_clock::now() >= deadline_))
+    stopped_ = true;
   return stopped_;
 }
 
@@ -317,9 +319,11 @@ bool OrderedTogetherWalk::share_blocks(std::vector<int>* shares) {
 }
 
 bool OrderedTogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* out,
-                                std::chrono::steady_clock::time_point deadline, bool resume) {
+                                std::chrono::steady_clock::time_point deadline, bool resume,
+                                const std::atomic<bool>* cancel) {
   out->clear();
   deadline_ = deadline;
+  cancel_ = cancel;
   stopped_ = false;
   steps_ = 0;
   const int count = static_cast<int>(queries.size());

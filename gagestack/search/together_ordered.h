@@ -8,6 +8,7 @@
 #ifndef GAGESTACK_SEARCH_TOGETHER_ORDERED_H_
 #define GAGESTACK_SEARCH_TOGETHER_ORDERED_H_
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -60,11 +61,13 @@ class OrderedTogetherWalk {
   // The best group for `queries` (1 to kMostTogether, of the same places;
   // with wear blocks, at most spare_wear_blocks() / 2 + 1 of them): one
   // stack for each query, in their order, into `out`; none when the group
-  // cannot be made.  False, with none, when `deadline` came first.
-  // `resume`: the queries are those of the last call, which stopped at its
-  // deadline: the totals of blocks it ruled out are not tried again.
+  // cannot be made.  False, with none, when `deadline` came first, or
+  // `cancel` (when given) was set.  `resume`: the queries are those of the
+  // last call, which stopped at its deadline: the totals of blocks it
+  // ruled out are not tried again.
   bool solve(const std::vector<Query>& queries, std::vector<Stack>* out,
-             std::chrono::steady_clock::time_point deadline, bool resume = false);
+             std::chrono::steady_clock::time_point deadline, bool resume = false,
+             const std::atomic<bool>* cancel = nullptr);
 
  private:
   // What a walk is after: the best group; only whether one stack for the
@@ -151,6 +154,7 @@ class OrderedTogetherWalk {
   static constexpr std::size_t kMostShares = 1 << 18;
   std::map<std::vector<int>, bool> shares_known_;
   std::chrono::steady_clock::time_point deadline_;
+  const std::atomic<bool>* cancel_ = nullptr;
   bool stopped_ = false;
   std::uint32_t steps_ = 0;
   bool out_of_time();

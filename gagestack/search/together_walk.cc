@@ -1,7 +1,11 @@
 #include "gagestack/search/together_walk.h"
 
 #include <algorithm>
+#include <array>
+#include <exception>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <tuple>
 
 #include "gagestack/numbers/decimal.h"
@@ -193,7 +197,9 @@ unsigned TogetherWalk::counts_for(int pos, std::int64_t low, std::int64_t high) 
 
 bool TogetherWalk::out_of_time() {
   if (stopped_) return true;
-  if (timed_ && (++steps_ & 1023) == 0 && std::chrono::steady_clock::now() >= deadline_) stopped_ = true;
+  if (timed_ && (++steps_ & 1023) == 0 &&
+      ((cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) || std::chrono::steady_clock::now() >= deadline_))
+    stopped_ = true;
   return stopped_;
 }
 
@@ -437,6 +443,11 @@ bool TogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* 
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
   };
   const Clock::time_point end = seconds_ > 0 ? Clock::now() + seconds(seconds_) : Clock::time_point::max();
+  if (threads_ > 1 && searches_ == Searches::kInTurns) {
+    bool ran = false;
+    const bool proven = solve_at_once(queries, out, end, &ran);
+    if (ran) return proven;
+  }
   // The searches in turns, each round of turns twice as long as the one
   // before it: whichever proves first answers, in a few times its own
   // time.  The walk in the sizes' order goes first for groups of up to
@@ -483,6 +494,72 @@ bool TogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* 
     }
     if ((next + 1) % turns.size() == 0) turn *= 2;
   }
+}
+
+bool TogetherWalk::solve_at_once(const std::vector<Query>& queries, std::vector<Stack>* out,
+                                 std::chrono::steady_clock::time_point end, bool* ran) {
+  // Each search until it proves or the time is up; the first to prove
+  // stops the others (they share only the solver, which they read).
+  std::atomic<bool> proven{false};
+  struct Run {
+    bool proven = false;
+    std::vector<Stack> group;
+    std::exception_ptr error;
+  };
+  std::array<Run, 3> runs;
+  TogetherWalk* const sharing[2] = {longest_first_.get(), this};
+  const auto search = [&](int which) {
+    Run& run = runs[which];
+    try {
+      if (which == 0) {
+        run.proven = ordered_.solve(queries, &run.group, end, false, &proven);
+      } else {
+        TogetherWalk& walk = *sharing[which - 1];
+        walk.deadline_ = end;
+        walk.cancel_ = &proven;
+        run.proven = walk.solve_sharing(queries, &run.group, true);
+      }
+    } catch (...) {
+      run.error = std::current_exception();
+    }
+    if (run.proven || run.error) proven = true;
+  };
+  std::vector<std::thread> threads;
+  try {
+    threads.emplace_back(search, 0);
+    threads.emplace_back(search, 1);
+  } catch (const std::system_error&) {
+    proven = true;  // those started stop at once; the searches take turns instead
+    for (std::thread& t : threads) t.join();
+    longest_first_->cancel_ = cancel_ = nullptr;
+    return false;
+  }
+  search(2);
+  for (std::thread& t : threads) t.join();
+  longest_first_->cancel_ = cancel_ = nullptr;
+  *ran = true;
+  for (Run& run : runs)
+    if (run.error) std::rethrow_exception(run.error);
+  for (Run& run : runs)
+    if (run.proven) {
+      *out = std::move(run.group);
+      return true;
+    }
+  // The time is up: the better group the sharing walks found, if any
+  // (fewer blocks, then less deviation).
+  const auto measure = [](const std::vector<Stack>& group) {
+    int blocks = 0;
+    __int128 deviation = 0;
+    for (const Stack& s : group) {
+      blocks += s.count;
+      deviation += abs128(static_cast<__int128>(s.deviation));
+    }
+    return std::make_pair(blocks, deviation);
+  };
+  const std::vector<Stack>& a = runs[1].group;
+  const std::vector<Stack>& b = runs[2].group;
+  *out = a.empty() || (!b.empty() && measure(b) <= measure(a)) ? b : a;
+  return false;
 }
 
 std::size_t TogetherWalk::memo_peak_bytes() const {

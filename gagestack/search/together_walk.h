@@ -40,6 +40,7 @@
 #ifndef GAGESTACK_SEARCH_TOGETHER_WALK_H_
 #define GAGESTACK_SEARCH_TOGETHER_WALK_H_
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -89,6 +90,10 @@ class TogetherWalk {
   // test or time each.
   enum class Searches { kInTurns, kFineFirst, kLongestFirst, kOrdered };
   void set_searches(Searches searches) { searches_ = searches; }
+
+  // The threads the searches in turns may take: with more than one, the
+  // three run at once, each on a thread of its own, until one proves.
+  void set_threads(int threads) { threads_ = threads; }
 
   // The best group for `queries` (1 to kMostTogether, of the same places;
   // with wear blocks, at most spare_wear_blocks() / 2 + 1 of them): one
@@ -149,6 +154,11 @@ class TogetherWalk {
   double seconds_ = 0;
   double first_turn_ = 0.02;
   Searches searches_ = Searches::kInTurns;
+  int threads_ = 1;
+  // The three searches at once, until `end`: whether one proved.  False
+  // with nothing done when the threads could not be had.
+  bool solve_at_once(const std::vector<Query>& queries, std::vector<Stack>* out,
+                     std::chrono::steady_clock::time_point end, bool* ran);
   int spare_wear_ = 0;
   int wear_index_ = -1;          // the wear length among the distinct ones
   int distinct_ = 0;
@@ -240,6 +250,7 @@ class TogetherWalk {
   bool memo_was_full_ = false;
   std::chrono::steady_clock::time_point deadline_;
   bool timed_ = false, stopped_ = false;
+  const std::atomic<bool>* cancel_ = nullptr;  // set when another search proved
   std::uint32_t steps_ = 0;
 };
 

@@ -116,22 +116,27 @@ std::vector<Stack> enumerated(std::vector<std::int64_t> lines, int places, std::
   return best;
 }
 
-// Each search alone and the three in turns give the group of the
-// enumeration, all proven; the sharing walk also with a cap of a few kB on
+// Each search alone, the three in turns and the three at once give the
+// group of the enumeration, all proven; the sharing walk also with a cap of a few kB on
 // the states it remembers (then it goes on without them).
 void expect_every_search(const Solver& solver, const std::vector<std::int64_t>& prepared, int places,
                          std::int64_t wear, const std::vector<Query>& queries, const std::vector<Stack>& want,
                          const std::string& given, bool small_memo) {
   using Searches = TogetherWalk::Searches;
-  for (Searches searches : {Searches::kInTurns, Searches::kFineFirst, Searches::kLongestFirst, Searches::kOrdered}) {
+  const std::pair<Searches, int> ways[] = {{Searches::kInTurns, 1},      {Searches::kFineFirst, 1},
+                                           {Searches::kLongestFirst, 1}, {Searches::kOrdered, 1},
+                                           {Searches::kInTurns, 2}};  // the three at once
+  for (const auto& [searches, threads] : ways) {
     TogetherWalk walk(solver, prepared, places, wear, small_memo ? 4096 : kTogetherMemoBytes);
     walk.set_searches(searches);
+    walk.set_threads(threads);
     // Turns of a microsecond: each search stops and goes on from where it
     // was many times.
     walk.set_first_turn(1e-6);
     std::vector<Stack> got;
     ASSERT_TRUE(walk.solve(queries, &got)) << given;
-    ASSERT_EQ(show(got), show(want)) << given << " | searches " << static_cast<int>(searches);
+    ASSERT_EQ(show(got), show(want)) << given << " | searches " << static_cast<int>(searches) << " threads "
+                                     << threads;
     EXPECT_LE(walk.memo_peak_bytes(), small_memo ? 4096u : kTogetherMemoBytes);
   }
 }
@@ -350,29 +355,32 @@ TEST(TogetherTest, SearchesThatGoOnFromWhereTheyStoppedGiveTheSameGroups) {
 TEST(TogetherTest, ATimeLimitStopsTheSearchWithATrueGroupOrNone) {
   const std::vector<std::int64_t> lengths = inch81();
   Solver solver(lengths, 4, 0, 10, 96 << 20, 100000);
-  TogetherWalk walk(solver, lengths, 4, 0);
-  walk.set_time_limit(0.05);
   // Three sizes that take nearly all the long blocks: most of a second
   // to prove on the machine this was written on.
   const std::vector<Query> queries = {{89639, 0, 4}, {81139, 0, 4}, {23123, 0, 4}};
-  std::vector<Stack> got;
-  EXPECT_FALSE(walk.solve(queries, &got));
-  std::map<std::int64_t, int> held;
-  for (std::int64_t x : lengths) ++held[x];
-  for (std::size_t i = 0; i < got.size(); ++i) {
-    const Stack& s = got[i];
-    std::int64_t sum = 0;
-    for (int b = 0; b < s.count; ++b) {
-      sum += s.blocks[b];
-      EXPECT_GE(--held[s.blocks[b]], 0) << show(got);
-    }
-    EXPECT_EQ(sum, queries[i].size) << show(got);
-    EXPECT_EQ(s.total, queries[i].size);
-    EXPECT_LE(s.count, 10);
+  for (int threads : {1, 2}) {  // in turns, and at once
+    TogetherWalk walk(solver, lengths, 4, 0);
+    walk.set_threads(threads);
+    walk.set_time_limit(0.05);
+    std::vector<Stack> got;
+    EXPECT_FALSE(walk.solve(queries, &got));
+    std::map<std::int64_t, int> held;
+    for (std::int64_t x : lengths) ++held[x];
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      const Stack& s = got[i];
+      std::int64_t sum = 0;
+      for (int b = 0; b < s.count; ++b) {
+        sum += s.blocks[b];
+        EXPECT_GE(--held[s.blocks[b]], 0) << show(got);
+      }
+      EXPECT_EQ(sum, queries[i].size) << show(got);
+      EXPECT_EQ(s.total, queries[i].size);
+      EXPECT_LE(s.count, 10);
   }
   walk.set_time_limit(0);
   EXPECT_TRUE(walk.solve(queries, &got));
   EXPECT_EQ(got.size(), 3u);
+  }
 }
 
 }  // namespace
