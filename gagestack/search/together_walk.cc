@@ -443,11 +443,6 @@ bool TogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* 
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
   };
   const Clock::time_point end = seconds_ > 0 ? Clock::now() + seconds(seconds_) : Clock::time_point::max();
-  if (threads_ > 1 && searches_ == Searches::kInTurns) {
-    bool ran = false;
-    const bool proven = solve_at_once(queries, out, end, &ran);
-    if (ran) return proven;
-  }
   // The searches in turns, each round of turns twice as long as the one
   // before it: whichever proves first answers, in a few times its own
   // time.  The walk in the sizes' order goes first for groups of up to
@@ -492,12 +487,24 @@ bool TogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* 
       *out = best;
       return false;
     }
+    // Most groups are answered in the first turn; the rest, with threads
+    // to spare, by the three searches at once, each going on from its
+    // turn (the sharing walks' tables cost more than most answers).
+    if (next == 0 && threads_ > 1 && searches_ == Searches::kInTurns) {
+      bool ran = false;
+      const bool proven = solve_at_once(queries, out, end, ordered_turned, fine_turned, longest_turned, &ran);
+      if (ran) {
+        if (!proven && out->empty()) *out = best;
+        return proven;
+      }
+    }
     if ((next + 1) % turns.size() == 0) turn *= 2;
   }
 }
 
 bool TogetherWalk::solve_at_once(const std::vector<Query>& queries, std::vector<Stack>* out,
-                                 std::chrono::steady_clock::time_point end, bool* ran) {
+                                 std::chrono::steady_clock::time_point end, bool ordered_turned, bool fine_turned,
+                                 bool longest_turned, bool* ran) {
   // Each search until it proves or the time is up; the first to prove
   // stops the others (they share only the solver, which they read).
   std::atomic<bool> proven{false};
@@ -512,12 +519,12 @@ bool TogetherWalk::solve_at_once(const std::vector<Query>& queries, std::vector<
     Run& run = runs[which];
     try {
       if (which == 0) {
-        run.proven = ordered_.solve(queries, &run.group, end, false, &proven);
+        run.proven = ordered_.solve(queries, &run.group, end, ordered_turned, &proven);
       } else {
         TogetherWalk& walk = *sharing[which - 1];
         walk.deadline_ = end;
         walk.cancel_ = &proven;
-        run.proven = walk.solve_sharing(queries, &run.group, true);
+        run.proven = walk.solve_sharing(queries, &run.group, !(which == 1 ? longest_turned : fine_turned));
       }
     } catch (...) {
       run.error = std::current_exception();

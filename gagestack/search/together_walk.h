@@ -155,10 +155,12 @@ class TogetherWalk {
   double first_turn_ = 0.02;
   Searches searches_ = Searches::kInTurns;
   int threads_ = 1;
-  // The three searches at once, until `end`: whether one proved.  False
-  // with nothing done when the threads could not be had.
+  // The three searches at once, until `end`, each going on from its turn
+  // if it had one: whether one proved.  `ran` false, with nothing done,
+  // when the threads could not be had.
   bool solve_at_once(const std::vector<Query>& queries, std::vector<Stack>* out,
-                     std::chrono::steady_clock::time_point end, bool* ran);
+                     std::chrono::steady_clock::time_point end, bool ordered_turned, bool fine_turned,
+                     bool longest_turned, bool* ran);
   int spare_wear_ = 0;
   int wear_index_ = -1;          // the wear length among the distinct ones
   int distinct_ = 0;
