@@ -446,12 +446,18 @@ bool TogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* 
   // The searches in turns, each round of turns twice as long as the one
   // before it: whichever proves first answers, in a few times its own
   // time.  The walk in the sizes' order goes first for groups of up to
-  // five sizes, the sharing walk with the finest lengths first for more.
+  // five sizes, the sharing walk with the finest lengths first for more,
+  // or where a size is repeated (its stacks need the same last places of
+  // the few blocks that have them).
   enum Search { kOrdered, kFineFirst, kLongestFirst };
   std::vector<Search> turns;
+  bool repeated = false;
+  for (std::size_t i = 0; i < queries.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      repeated |= queries[i].size == queries[j].size && queries[i].places == queries[j].places;
   switch (searches_) {
     case Searches::kInTurns:
-      if (queries.size() <= 5)
+      if (queries.size() <= 5 && !repeated)
         turns = {kOrdered, kLongestFirst, kFineFirst};
       else
         turns = {kFineFirst, kOrdered, kLongestFirst};
