@@ -50,9 +50,7 @@ std::int64_t OrderedTogetherWalk::longest_left(int from, int blocks) const {
 }
 
 bool OrderedTogetherWalk::out_of_time() {
-  if (!stopped_ && (++steps_ & 1023) == 0 &&
-      ((cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) || std::chrono::steady_clock::now() >= deadline_))
-    stopped_ = true;
+  if (!stopped_ && stop_.now()) stopped_ = true;
   return stopped_;
 }
 
@@ -322,10 +320,8 @@ bool OrderedTogetherWalk::solve(const std::vector<Query>& queries, std::vector<S
                                 std::chrono::steady_clock::time_point deadline, bool resume,
                                 const std::atomic<bool>* cancel) {
   out->clear();
-  deadline_ = deadline;
-  cancel_ = cancel;
+  stop_ = SearchStop{deadline, cancel};
   stopped_ = false;
-  steps_ = 0;
   const int count = static_cast<int>(queries.size());
   if (count == 0 || solver_.distinct_lengths() == 0) return true;
   left_ = held_;
@@ -340,9 +336,7 @@ bool OrderedTogetherWalk::solve(const std::vector<Query>& queries, std::vector<S
     static_cast<GroupSize&>(t) = GroupSize::of(queries[i], solver_.gcd(), inventory_places_, wear_);
     std::int64_t high;
     if (!t.sums(t.tolerance, &t.least_sum, &high)) return true;
-    t.kind = i;  // the first of its kind
-    for (int j = i - 1; j >= 0; --j)
-      if (targets_[j].same(t)) t.kind = j;
+    t.kind = first_alike(targets_, i);
   }
   chosen_.assign(count, Stack{});
   // The fewest blocks each size takes on its own (the wear blocks of the

@@ -40,6 +40,28 @@ struct GroupSize {
   }
 };
 
+// The first of `sizes` that is the same as the i-th (its kind): stacks of
+// sizes of one kind may be swapped.
+template <class Size>
+int first_alike(const std::vector<Size>& sizes, int i) {
+  for (int j = 0; j < i; ++j)
+    if (sizes[j].same(sizes[i])) return j;
+  return i;
+}
+
+// When a search stops: at its deadline, or once `cancel` (when given) is
+// set, as another search running at the same time has proven first.  Told
+// every 1024 steps: the clock is slow to read.
+struct SearchStop {
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+  const std::atomic<bool>* cancel = nullptr;
+  std::uint32_t steps = 0;
+  bool now() {
+    return (++steps & 1023) == 0 && ((cancel != nullptr && cancel->load(std::memory_order_relaxed)) ||
+                                     std::chrono::steady_clock::now() >= deadline);
+  }
+};
+
 // An exhaustive search for the best group: each stack by the solver's own
 // walk, which leaves its table as it is; the table tells which rests of a
 // sum the blocks may still make up, and this search keeps what each
@@ -153,10 +175,8 @@ class OrderedTogetherWalk {
   // goes on without remembering more.
   static constexpr std::size_t kMostShares = 1 << 18;
   std::map<std::vector<int>, bool> shares_known_;
-  std::chrono::steady_clock::time_point deadline_;
-  const std::atomic<bool>* cancel_ = nullptr;
+  SearchStop stop_;
   bool stopped_ = false;
-  std::uint32_t steps_ = 0;
   bool out_of_time();
 
   // The group being made: its stacks so far and the sum of their

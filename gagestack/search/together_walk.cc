@@ -14,6 +14,12 @@
 namespace gagestack {
 namespace {
 
+int blocks_of(const std::vector<Stack>& group) {
+  int blocks = 0;
+  for (const Stack& s : group) blocks += s.count;
+  return blocks;
+}
+
 // How many times 10 divides a length: the finer its last decimal place,
 // the fewer.
 int fineness(std::int64_t length) {
@@ -197,9 +203,7 @@ unsigned TogetherWalk::counts_for(int pos, std::int64_t low, std::int64_t high) 
 
 bool TogetherWalk::out_of_time() {
   if (stopped_) return true;
-  if (timed_ && (++steps_ & 1023) == 0 &&
-      ((cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) || std::chrono::steady_clock::now() >= deadline_))
-    stopped_ = true;
+  if (timed_ && stop_.now()) stopped_ = true;
   return stopped_;
 }
 
@@ -469,11 +473,6 @@ bool TogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* 
   double turn = first_turn_;
   std::vector<Stack> best;
   bool fine_turned = false, longest_turned = false, ordered_turned = false;  // whether each has had a turn
-  const auto blocks_of = [](const std::vector<Stack>& group) {
-    int blocks = 0;
-    for (const Stack& s : group) blocks += s.count;
-    return blocks;
-  };
   for (std::size_t next = 0;; ++next) {
     const Clock::time_point now = Clock::now();
     const Clock::time_point turn_end = end - now > seconds(turn) ? now + seconds(turn) : end;
@@ -484,7 +483,7 @@ bool TogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* 
     } else {
       TogetherWalk& walk = search == kFineFirst ? *this : *longest_first_;
       bool& turned = search == kFineFirst ? fine_turned : longest_turned;
-      walk.deadline_ = turn_end;
+      walk.stop_.deadline = turn_end;
       if (walk.solve_sharing(queries, out, !turned)) return true;
       turned = true;
       if (!out->empty() && (best.empty() || blocks_of(*out) < blocks_of(best))) best = *out;
@@ -520,21 +519,19 @@ bool TogetherWalk::solve_at_once(const std::vector<Query>& queries, std::vector<
     std::exception_ptr error;
   };
   std::array<Run, 3> runs;
-  TogetherWalk* const sharing[2] = {longest_first_.get(), this};
+  TogetherWalk* const sharing[3] = {nullptr, longest_first_.get(), this};
   const auto search = [&](int which) {
     Run& run = runs[which];
+    TogetherWalk* const walk = sharing[which];
+    if (walk != nullptr) walk->stop_ = SearchStop{end, &proven};
+    const bool turned = which == 0 ? ordered_turned : which == 1 ? longest_turned : fine_turned;
     try {
-      if (which == 0) {
-        run.proven = ordered_.solve(queries, &run.group, end, ordered_turned, &proven);
-      } else {
-        TogetherWalk& walk = *sharing[which - 1];
-        walk.deadline_ = end;
-        walk.cancel_ = &proven;
-        run.proven = walk.solve_sharing(queries, &run.group, !(which == 1 ? longest_turned : fine_turned));
-      }
+      run.proven = walk == nullptr ? ordered_.solve(queries, &run.group, end, turned, &proven)
+                                   : walk->solve_sharing(queries, &run.group, !turned);
     } catch (...) {
       run.error = std::current_exception();
     }
+    if (walk != nullptr) walk->stop_.cancel = nullptr;  // `proven` lives only here
     if (run.proven || run.error) proven = true;
   };
   std::vector<std::thread> threads;
@@ -544,12 +541,10 @@ bool TogetherWalk::solve_at_once(const std::vector<Query>& queries, std::vector<
   } catch (const std::system_error&) {
     proven = true;  // those started stop at once; the searches take turns instead
     for (std::thread& t : threads) t.join();
-    longest_first_->cancel_ = cancel_ = nullptr;
     return false;
   }
   search(2);
   for (std::thread& t : threads) t.join();
-  longest_first_->cancel_ = cancel_ = nullptr;
   *ran = true;
   for (Run& run : runs)
     if (run.error) std::rethrow_exception(run.error);
@@ -558,20 +553,11 @@ bool TogetherWalk::solve_at_once(const std::vector<Query>& queries, std::vector<
       *out = std::move(run.group);
       return true;
     }
-  // The time is up: the better group the sharing walks found, if any
-  // (fewer blocks, then less deviation).
-  const auto measure = [](const std::vector<Stack>& group) {
-    int blocks = 0;
-    __int128 deviation = 0;
-    for (const Stack& s : group) {
-      blocks += s.count;
-      deviation += abs128(static_cast<__int128>(s.deviation));
-    }
-    return std::make_pair(blocks, deviation);
-  };
+  // The time is up: the group of fewer blocks the sharing walks found, if
+  // any, as in turns.
   const std::vector<Stack>& a = runs[1].group;
   const std::vector<Stack>& b = runs[2].group;
-  *out = a.empty() || (!b.empty() && measure(b) <= measure(a)) ? b : a;
+  *out = a.empty() || (!b.empty() && blocks_of(b) <= blocks_of(a)) ? b : a;
   return false;
 }
 
@@ -605,9 +591,7 @@ bool TogetherWalk::solve_sharing(const std::vector<Query>& queries, std::vector<
   for (int i = 0; i < count; ++i) {
     Target& t = targets_[i];
     static_cast<GroupSize&>(t) = GroupSize::of(queries[i], solver_.gcd(), inventory_places_, wear_);
-    t.kind = i;  // the first of its kind
-    for (int j = i - 1; j >= 0; --j)
-      if (targets_[j].same(t)) t.kind = j;
+    t.kind = first_alike(targets_, i);
     if (!t.sums(t.tolerance, &low_[i], &high_[i])) return true;
     range = std::max(range, high_[i]);
     tolerances += t.tolerance;

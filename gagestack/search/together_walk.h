@@ -250,10 +250,8 @@ class TogetherWalk {
   std::size_t depth_ = 0;
   bool memo_of_group_ = false;  // memo_ holds states of the whole group, as given
   bool memo_was_full_ = false;
-  std::chrono::steady_clock::time_point deadline_;
+  SearchStop stop_;
   bool timed_ = false, stopped_ = false;
-  const std::atomic<bool>* cancel_ = nullptr;  // set when another search proved
-  std::uint32_t steps_ = 0;
 };
 
 }  // namespace gagestack
