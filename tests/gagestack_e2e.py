@@ -11,7 +11,7 @@ import tempfile
 import time
 import unittest
 
-from harness import WINDOWS, Pty, as_read, command, windows_forms
+from harness import WINDOWS, Pty, as_read, command, execute, windows_forms
 
 GAGESTACK = os.path.abspath(os.environ.get("GAGESTACK", "../build/gagestack/gagestack"))
 INVENTORIES = os.path.abspath(os.environ.get("INVENTORIES", "../inventories"))
@@ -29,8 +29,7 @@ def gs(*args, stdin=b"", inventory=None, timeout=300):
         if inventory is not None:
             with open(os.path.join(tmp, "SPACEBLK.DAT"), "wb") as f:
                 f.write(inventory.encode("latin-1") if isinstance(inventory, str) else inventory)
-        proc = subprocess.run(command(GAGESTACK, *args), input=stdin, capture_output=True, cwd=tmp,
-                              timeout=timeout)
+        proc = execute(command(GAGESTACK, *args), input=stdin, cwd=tmp, timeout=timeout)
         return proc.returncode, as_read(proc.stdout).decode(), as_read(proc.stderr).decode()
 
 

@@ -44,6 +44,16 @@ def execute(argv, **kwargs):
     notes the run for the test's failure when it printed nothing or ended
     with a status other than 0."""
     proc = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE, **kwargs)
+    if WINDOWS and proc.returncode != 0 and not proc.stdout and not proc.stderr:
+        # Wine, now and then, ends a program it has not started, with status
+        # 1 and not a byte on either stream.  Such a run is made once more,
+        # its input from the start again: a program that truly ends so does
+        # so again, and its test sees that.
+        print("harness: %s ended with status %d and printed nothing; run again" % (
+            " ".join(os.path.basename(a) for a in argv), proc.returncode), file=sys.stderr)
+        if isinstance(kwargs.get("stdin"), int):
+            os.lseek(kwargs["stdin"], 0, os.SEEK_SET)
+        proc = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE, **kwargs)
     if not proc.stdout or proc.returncode != 0:
         _unusual_runs.append("%s: exit status %d, %s standard output, standard error %r" % (
             " ".join(os.path.basename(a) for a in argv), proc.returncode,
