@@ -721,8 +721,7 @@ class Certificates(unittest.TestCase):
                     if text is not None:
                         with open(os.path.join(tmp, "C.csv"), "w") as f:
                             f.write(text)
-                    proc = subprocess.run(command(GAGESTACK, "--certificate=C.csv", "0.1"), capture_output=True,
-                                          cwd=tmp, timeout=60)
+                    proc = execute(command(GAGESTACK, "--certificate=C.csv", "0.1"), cwd=tmp, timeout=60)
                 self.assertEqual((proc.returncode, as_read(proc.stdout).decode(), as_read(proc.stderr).decode()),
                                  (2, "", "gagestack: " + message + "\n"))
 
@@ -758,7 +757,7 @@ def cov(*args, inventory=None, catalogue=None, stdin=b""):
             if text is not None:
                 with open(os.path.join(tmp, name), "w") as f:
                     f.write(text)
-        proc = subprocess.run(command(GAGESTACK, *args), input=stdin, capture_output=True, cwd=tmp, timeout=300)
+        proc = execute(command(GAGESTACK, *args), input=stdin, cwd=tmp, timeout=300)
         return proc.returncode, as_read(proc.stdout).decode(), as_read(proc.stderr).decode()
 
 
