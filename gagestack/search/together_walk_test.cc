@@ -117,8 +117,8 @@ std::vector<Stack> enumerated(std::vector<std::int64_t> lines, int places, std::
 }
 
 // Each search alone, the three in turns and the three at once give the
-// group of the enumeration, all proven; the sharing walk also with a cap of a few kB on
-// the states it remembers (then it goes on without them).
+// group of the enumeration, all proven; the sharing walk also with a cap
+// of a few kB on the states it remembers (then it goes on without them).
 void expect_every_search(const Solver& solver, const std::vector<std::int64_t>& prepared, int places,
                          std::int64_t wear, const std::vector<Query>& queries, const std::vector<Stack>& want,
                          const std::string& given, bool small_memo) {
@@ -376,10 +376,10 @@ TEST(TogetherTest, ATimeLimitStopsTheSearchWithATrueGroupOrNone) {
       EXPECT_EQ(sum, queries[i].size) << show(got);
       EXPECT_EQ(s.total, queries[i].size);
       EXPECT_LE(s.count, 10);
-  }
-  walk.set_time_limit(0);
-  EXPECT_TRUE(walk.solve(queries, &got));
-  EXPECT_EQ(got.size(), 3u);
+    }
+    walk.set_time_limit(0);
+    EXPECT_TRUE(walk.solve(queries, &got));
+    EXPECT_EQ(got.size(), 3u);
   }
 }
 
