@@ -355,8 +355,8 @@ bool OrderedTogetherWalk::solve(const std::vector<Query>& queries, std::vector<S
   for (const Target& t : targets_) least_in_all += t.least_sum;
   found_ = false;
   if (!resume) next_in_all_ = 0;
-  for (int in_all = std::max(fewest_after_[0], next_in_all_); in_all <= count * solver_.most_blocks() && !found_ && !stopped_;
-       ++in_all) {
+  for (int in_all = std::max({fewest_after_[0], next_in_all_, fewest_known_});
+       in_all <= count * solver_.most_blocks() && !found_ && !stopped_; ++in_all) {
     left_ = start_left_;
     if (longest_left(0, in_all) < least_in_all) continue;
     // The best group in the sizes' order, each count of a stack tried only

@@ -91,6 +91,10 @@ class OrderedTogetherWalk {
              std::chrono::steady_clock::time_point deadline, bool resume = false,
              const std::atomic<bool>* cancel = nullptr);
 
+  // Fewer blocks in all than this are known to make no group of the
+  // queries of the next solve(): they are not tried.
+  void set_fewest_known(int blocks) { fewest_known_ = blocks; }
+
  private:
   // What a walk is after: the best group; only whether one stack for the
   // target at position_ exists (stop at it); only whether a group with
@@ -188,6 +192,7 @@ class OrderedTogetherWalk {
 
   bool found_ = false;
   int next_in_all_ = 0;  // every total of blocks below it ruled out
+  int fewest_known_ = 0;
   __int128 best_deviation_ = 0;
   std::vector<Stack> best_;
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <exception>
+#include <map>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -46,7 +48,8 @@ void keep_extremes(std::vector<std::int64_t>* kept, std::int64_t length, int cop
 
 TogetherWalk::TogetherWalk(const Solver& solver, const std::vector<std::int64_t>& lengths, int inventory_places,
                            std::int64_t wear, std::size_t memo_bytes, std::size_t table_bytes, bool fine_first)
-    : solver_(solver),
+    : lengths_(lengths),
+      solver_(solver),
       ordered_(solver, lengths, inventory_places, wear),
       inventory_places_(inventory_places),
       wear_(wear),
@@ -470,10 +473,30 @@ bool TogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* 
     case Searches::kFineFirst: turns = {kFineFirst}; break;
     case Searches::kLongestFirst: turns = {kLongestFirst}; break;
   }
+  fewest_known_ = longest_first_->fewest_known_ = 0;
+  ordered_.set_fewest_known(0);
+  // A group of four sizes or more not answered in a quarter of a second
+  // (fewer rarely gain what the parts cost): its parts, quickly
+  // told, may show that it cannot be had (two small sizes that need the
+  // same block), or that it needs more blocks than its sizes alone do.
+  const Clock::time_point parts_at = Clock::now() + seconds(parts_after_);
+  bool parts_pending = !of_parts_ && searches_ == Searches::kInTurns && queries.size() >= 4;
+  const auto tell_parts = [&] {
+    parts_pending = false;
+    int fewest = 0;
+    if (!parts_allow(queries, end, &fewest)) return false;
+    fewest_known_ = longest_first_->fewest_known_ = fewest;
+    ordered_.set_fewest_known(fewest);
+    return true;
+  };
   double turn = first_turn_;
   std::vector<Stack> best;
   bool fine_turned = false, longest_turned = false, ordered_turned = false;  // whether each has had a turn
   for (std::size_t next = 0;; ++next) {
+    if (parts_pending && Clock::now() >= parts_at && !tell_parts()) {
+      out->clear();
+      return true;
+    }
     const Clock::time_point now = Clock::now();
     const Clock::time_point turn_end = end - now > seconds(turn) ? now + seconds(turn) : end;
     const Search search = turns[next % turns.size()];
@@ -494,13 +517,25 @@ bool TogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* 
     }
     // Most groups are answered in the first turn; the rest, with threads
     // to spare, by the three searches at once, each going on from its
-    // turn (the sharing walks' tables cost more than most answers).
+    // turn (the sharing walks' tables cost more than most answers); they
+    // stop to let the parts be told, and go on.
     if (next == 0 && threads_ > 1 && searches_ == Searches::kInTurns) {
-      bool ran = false;
-      const bool proven = solve_at_once(queries, out, end, ordered_turned, fine_turned, longest_turned, &ran);
-      if (ran) {
-        if (!proven && out->empty()) *out = best;
-        return proven;
+      for (;;) {
+        bool ran = false;
+        const bool proven = solve_at_once(queries, out, parts_pending ? std::min(end, parts_at) : end,
+                                          ordered_turned, fine_turned, longest_turned, &ran);
+        if (!ran) break;  // in turns instead
+        if (proven) return true;
+        ordered_turned = fine_turned = longest_turned = true;
+        if (!out->empty() && (best.empty() || blocks_of(*out) < blocks_of(best))) best = *out;
+        if (Clock::now() >= end || !parts_pending) {
+          *out = best;
+          return false;
+        }
+        if (!tell_parts()) {
+          out->clear();
+          return true;
+        }
       }
     }
     if ((next + 1) % turns.size() == 0) turn *= 2;
@@ -559,6 +594,65 @@ bool TogetherWalk::solve_at_once(const std::vector<Query>& queries, std::vector<
   const std::vector<Stack>& b = runs[2].group;
   *out = a.empty() || (!b.empty() && blocks_of(b) <= blocks_of(a)) ? b : a;
   return false;
+}
+
+bool TogetherWalk::parts_allow(const std::vector<Query>& queries, std::chrono::steady_clock::time_point end,
+                               int* fewest) {
+  using Clock = std::chrono::steady_clock;
+  // The parts take a quarter of the time left at most, each a tenth of a
+  // second: most are told in a few milliseconds, and a part that is not
+  // tells nothing.
+  const Clock::time_point start = Clock::now();
+  const Clock::time_point until =
+      end == Clock::time_point::max() ? start + std::chrono::milliseconds(2500) : start + (end - start) / 4;
+  if (!parts_) {
+    parts_ = std::make_unique<TogetherWalk>(solver_, lengths_, inventory_places_, wear_, kPartsMemoBytes,
+                                            table_bytes_);
+    parts_->of_parts_ = true;
+  }
+  parts_->set_threads(threads_);
+  parts_->set_first_turn(first_turn_);
+  const int count = static_cast<int>(queries.size());
+  const unsigned all = (1u << count) - 1;
+  std::vector<int> known(all + 1, -1);  // the fewest blocks of each part proven so
+  std::vector<Query> part;
+  std::vector<Stack> got;
+  using Key = std::vector<std::tuple<std::int64_t, std::int64_t, int>>;
+  Key key;
+  std::map<Key, int> told;  // the fewest blocks of each part tried, -1 not proven
+  for (int size = 1; size <= std::min(3, count - 1); ++size) {
+    for (unsigned mask = 1; mask < all; ++mask) {
+      if (std::popcount(mask) != size) continue;
+      const double left = std::chrono::duration<double>(until - Clock::now()).count();
+      if (left <= 0) break;
+      part.clear();
+      key.clear();
+      for (int i = 0; i < count; ++i)
+        if (mask >> i & 1) {
+          part.push_back(queries[i]);
+          key.emplace_back(queries[i].size, queries[i].tolerance, queries[i].places);
+        }
+      // Parts of the same sizes in another order take as many blocks.
+      std::sort(key.begin(), key.end());
+      const auto [at, fresh] = told.try_emplace(key, -1);
+      if (fresh) {
+        parts_->set_time_limit(std::min(left, 0.1));
+        if (!parts_->solve(part, &got)) continue;
+        if (got.empty()) return false;
+        at->second = blocks_of(got);
+      }
+      known[mask] = at->second;
+    }
+  }
+  // The group restricted to the sizes of a part is a group of that part:
+  // it takes no fewer blocks than the best sharing of the sizes into parts
+  // proven.
+  std::vector<int> most(all + 1, 0);
+  for (unsigned mask = 1; mask <= all; ++mask)
+    for (unsigned sub = mask; sub != 0; sub = (sub - 1) & mask)
+      if (known[sub] >= 0) most[mask] = std::max(most[mask], known[sub] + most[mask ^ sub]);
+  *fewest = most[all];
+  return true;
 }
 
 std::size_t TogetherWalk::memo_peak_bytes() const {
@@ -633,17 +727,18 @@ bool TogetherWalk::solve_sharing(const std::vector<Query>& queries, std::vector<
     deviation = done.deviation = found_deviation_;
   };
   if (best.empty()) {
-    done.blocks_from = least;
     // Most groups are made with the fewest blocks each size takes alone.
-    if (least <= most_in_all && can_complete(least, tolerances)) {
+    done.blocks_from = std::max(least, fewest_known_);
+    if (done.blocks_from <= most_in_all && can_complete(done.blocks_from, tolerances)) {
       keep();
     } else {
       if (stopped_) return false;
-      done.blocks_from = least + 1;
+      ++done.blocks_from;
       if (!can_complete(most_in_all, tolerances)) return !stopped_;
       keep();
     }
   }
+  done.blocks_from = std::max(done.blocks_from, fewest_known_);
   // Then the budgets from the fewest up: the first that can be had is
   // the fewest blocks.  A budget with room to spare can take far longer
   // to tell than one that cannot be had.

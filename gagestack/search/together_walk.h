@@ -7,6 +7,9 @@
 // Three searches take turns, each round twice as long as the one before,
 // and whichever proves first answers: the walk in the sizes' order
 // (OrderedTogetherWalk), and this walk in two orders of the lengths.
+// A group they do not answer at once is also looked at in parts (each
+// size alone, every two and three of them): a part that cannot be had
+// rules the group out, and the parts proven bound its fewest blocks.
 //
 // This walk has two parts.  Whether a group can be had within a number
 // of blocks and a sum of deviations is told by a walk over the distinct
@@ -63,6 +66,9 @@ constexpr std::size_t kTogetherMemoBytes = 32u << 20;
 constexpr std::size_t kTogetherTableBytes = 24u << 20;
 // And the tables of the last decimal places.
 constexpr std::size_t kPlacesBytes = 4u << 20;
+// The states the walk of a group's parts remembers (its searches are
+// short).
+constexpr std::size_t kPartsMemoBytes = 8u << 20;
 
 class TogetherWalk {
  public:
@@ -85,6 +91,11 @@ class TogetherWalk {
   // turns is twice as long as the one before): tests make it tiny, so that
   // the searches stop and go on again many times.
   void set_first_turn(double seconds) { first_turn_ = seconds; }
+
+  // How long the searches in turns go on before the parts of a group of
+  // three sizes or more are told (see parts_allow), in seconds: tests make
+  // it 0, so that the parts are told for nearly every group.
+  void set_parts_after(double seconds) { parts_after_ = seconds; }
 
   // Which searches answer: both in turns (the command's), or one alone, to
   // test or time each.
@@ -138,6 +149,18 @@ class TogetherWalk {
   // The state at `pos` into `key`: the stacks of each kind in one order.
   void state_key(int pos, std::string* key);
   std::vector<std::tuple<int, std::int64_t, int>> key_stacks_;
+
+  // What the parts of a group tell of it, each part (every two and three
+  // of its sizes, and each alone) made by a walk of its own until `end` or
+  // a share of the time to it: false when a part is proven not to be had,
+  // so neither is the group; else the fewest blocks the group may take by
+  // what the parts proven take, into `fewest`.
+  bool parts_allow(const std::vector<Query>& queries, std::chrono::steady_clock::time_point end, int* fewest);
+  std::vector<std::int64_t> lengths_;      // those the walk was made of, for the walk of the parts
+  std::unique_ptr<TogetherWalk> parts_;
+  bool of_parts_ = false;  // this walk makes the parts of a group: it looks at no parts of its own
+  int fewest_known_ = 0;   // fewer blocks than this make no group of the queries
+  double parts_after_ = 0.25;
 
   // This search, until the time of its turn is up: whether it proved.
   // `first_turn`: the first for these queries.

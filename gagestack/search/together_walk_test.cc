@@ -131,8 +131,9 @@ void expect_every_search(const Solver& solver, const std::vector<std::int64_t>& 
     walk.set_searches(searches);
     walk.set_threads(threads);
     // Turns of a microsecond: each search stops and goes on from where it
-    // was many times.
+    // was many times; and the parts of a group told after the first.
     walk.set_first_turn(1e-6);
+    walk.set_parts_after(0);
     std::vector<Stack> got;
     ASSERT_TRUE(walk.solve(queries, &got)) << given;
     ASSERT_EQ(show(got), show(want)) << given << " | searches " << static_cast<int>(searches) << " threads "
@@ -380,6 +381,25 @@ TEST(TogetherTest, ATimeLimitStopsTheSearchWithATrueGroupOrNone) {
     walk.set_time_limit(0);
     EXPECT_TRUE(walk.solve(queries, &got));
     EXPECT_EQ(got.size(), 3u);
+  }
+}
+
+// 0.2533 is made only of 0.1003 0.103 0.050 and 0.2997 only of 0.1007
+// 0.149 0.050: no group with both can be had, whatever the sizes beside
+// them, and that is proven at once (the three large sizes have ways enough
+// of sharing the other blocks to keep a search that only hands out blocks
+// busy far past any limit).
+TEST(TogetherTest, TwoSizesThatNeedTheSameBlockMakeTheGroupImpossible) {
+  const std::vector<std::int64_t> lengths = inch81();
+  Solver solver(lengths, 4, 0, 10, 96 << 20, 100000);
+  const std::vector<Query> queries = {{2533, 0, 4}, {2997, 0, 4}, {15849, 0, 4}, {29449, 0, 4}, {17232, 0, 4}};
+  for (int threads : {1, 2}) {
+    TogetherWalk walk(solver, lengths, 4, 0);
+    walk.set_threads(threads);
+    walk.set_time_limit(5);
+    std::vector<Stack> got;
+    EXPECT_TRUE(walk.solve(queries, &got)) << threads;
+    EXPECT_TRUE(got.empty()) << show(got);
   }
 }
 
