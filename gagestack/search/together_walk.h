@@ -7,9 +7,10 @@
 // Three searches take turns, each round twice as long as the one before,
 // and whichever proves first answers: the walk in the sizes' order
 // (OrderedTogetherWalk), and this walk in two orders of the lengths.
-// A group they do not answer at once is also looked at in parts (each
-// size alone, every two and three of them): a part that cannot be had
-// rules the group out, and the parts proven bound its fewest blocks.
+// A group of four sizes or more they do not answer in a quarter of a
+// second is also looked at in parts (each size alone, every two and three
+// of them): a part that cannot be had rules the group out, and the parts
+// proven bound its fewest blocks.
 //
 // This walk has two parts.  Whether a group can be had within a number
 // of blocks and a sum of deviations is told by a walk over the distinct
