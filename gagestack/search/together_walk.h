@@ -93,9 +93,9 @@ class TogetherWalk {
   // the searches stop and go on again many times.
   void set_first_turn(double seconds) { first_turn_ = seconds; }
 
-  // How long the searches in turns go on before the parts of a group of
-  // three sizes or more are told (see parts_allow), in seconds: tests make
-  // it 0, so that the parts are told for nearly every group.
+  // How long the searches go on before the parts of a group of four sizes
+  // or more are told (see parts_allow), in seconds: tests make it 0, so
+  // that the parts are told, before the first turn, for every such group.
   void set_parts_after(double seconds) { parts_after_ = seconds; }
 
   // Which searches answer: both in turns (the command's), or one alone, to
@@ -157,7 +157,7 @@ class TogetherWalk {
   // so neither is the group; else the fewest blocks the group may take by
   // what the parts proven take, into `fewest`.
   bool parts_allow(const std::vector<Query>& queries, std::chrono::steady_clock::time_point end, int* fewest);
-  std::vector<std::int64_t> lengths_;      // those the walk was made of, for the walk of the parts
+  std::vector<std::int64_t> lengths_;  // those the walk was made of, for the walk of the parts
   std::unique_ptr<TogetherWalk> parts_;
   bool of_parts_ = false;  // this walk makes the parts of a group: it looks at no parts of its own
   int fewest_known_ = 0;   // fewer blocks than this make no group of the queries

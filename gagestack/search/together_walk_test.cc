@@ -131,7 +131,7 @@ void expect_every_search(const Solver& solver, const std::vector<std::int64_t>& 
     walk.set_searches(searches);
     walk.set_threads(threads);
     // Turns of a microsecond: each search stops and goes on from where it
-    // was many times; and the parts of a group told after the first.
+    // was many times; and a group of four is looked at in parts first.
     walk.set_first_turn(1e-6);
     walk.set_parts_after(0);
     std::vector<Stack> got;
