@@ -473,8 +473,12 @@ bool TogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* 
     case Searches::kFineFirst: turns = {kFineFirst}; break;
     case Searches::kLongestFirst: turns = {kLongestFirst}; break;
   }
-  fewest_known_ = longest_first_->fewest_known_ = 0;
-  ordered_.set_fewest_known(0);
+  // Fewer blocks than this make no group of the queries, in each search.
+  const auto know_fewest = [&](int fewest) {
+    fewest_known_ = longest_first_->fewest_known_ = fewest;
+    ordered_.set_fewest_known(fewest);
+  };
+  know_fewest(0);
   // A group of four sizes or more not answered in a quarter of a second
   // (fewer rarely gain what the parts cost): its parts, quickly
   // told, may show that it cannot be had (two small sizes that need the
@@ -485,12 +489,15 @@ bool TogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* 
     parts_pending = false;
     int fewest = 0;
     if (!parts_allow(queries, end, &fewest)) return false;
-    fewest_known_ = longest_first_->fewest_known_ = fewest;
-    ordered_.set_fewest_known(fewest);
+    know_fewest(fewest);
     return true;
   };
   double turn = first_turn_;
   std::vector<Stack> best;
+  // The group of fewer blocks a search that stopped has found is kept.
+  const auto keep_fewer = [&] {
+    if (!out->empty() && (best.empty() || blocks_of(*out) < blocks_of(best))) best = *out;
+  };
   bool fine_turned = false, longest_turned = false, ordered_turned = false;  // whether each has had a turn
   for (std::size_t next = 0;; ++next) {
     if (parts_pending && Clock::now() >= parts_at && !tell_parts()) {
@@ -509,7 +516,7 @@ bool TogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* 
       walk.stop_.deadline = turn_end;
       if (walk.solve_sharing(queries, out, !turned)) return true;
       turned = true;
-      if (!out->empty() && (best.empty() || blocks_of(*out) < blocks_of(best))) best = *out;
+      keep_fewer();
     }
     if (Clock::now() >= end) {
       *out = best;
@@ -527,7 +534,7 @@ bool TogetherWalk::solve(const std::vector<Query>& queries, std::vector<Stack>* 
         if (!ran) break;  // in turns instead
         if (proven) return true;
         ordered_turned = fine_turned = longest_turned = true;
-        if (!out->empty() && (best.empty() || blocks_of(*out) < blocks_of(best))) best = *out;
+        keep_fewer();
         if (Clock::now() >= end || !parts_pending) {
           *out = best;
           return false;
@@ -620,7 +627,7 @@ bool TogetherWalk::parts_allow(const std::vector<Query>& queries, std::chrono::s
   using Key = std::vector<std::tuple<std::int64_t, std::int64_t, int>>;
   Key key;
   std::map<Key, int> told;  // the fewest blocks of each part tried, -1 not proven
-  for (int size = 1; size <= std::min(3, count - 1); ++size) {
+  for (int size = 1; size <= std::min(3, count - 1) && Clock::now() < until; ++size) {
     for (unsigned mask = 1; mask < all; ++mask) {
       if (std::popcount(mask) != size) continue;
       const double left = std::chrono::duration<double>(until - Clock::now()).count();
