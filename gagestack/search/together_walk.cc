@@ -227,9 +227,15 @@ void TogetherWalk::state_key(int pos, std::string* key) {
 }
 
 void TogetherWalk::remember(const std::string& key) {
+  // At the cap, what was remembered is forgotten and the search remembers
+  // afresh: the states it meets again are mostly those ruled out lately
+  // (those of the budgets tried before rule out nothing in a larger one).
+  // Remembering no more past the cap, the hardest groups spent seconds
+  // trying again what they had ruled out.
   if (!memo_.put(key, Ruled{budget_, deviation_budget_})) {
     memo_was_full_ = true;
-    return;
+    memo_.clear();
+    if (!memo_.put(key, Ruled{budget_, deviation_budget_})) return;
   }
   memo_peak_ = std::max(memo_peak_, memo_.bytes());
 }

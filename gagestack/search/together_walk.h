@@ -38,8 +38,8 @@
 // made within what is left.
 //
 // The search is bounded: by a time limit, and by a cap in bytes on the
-// states it remembers.  When the cap is reached it remembers no more and
-// goes on (it is then slower, never wrong); when the time is up it stops
+// states it remembers.  When the cap is reached it forgets them and
+// remembers afresh (never wrong either way); when the time is up it stops
 // and gives the best group found so far, not proven the best.
 #ifndef GAGESTACK_SEARCH_TOGETHER_WALK_H_
 #define GAGESTACK_SEARCH_TOGETHER_WALK_H_

@@ -316,8 +316,9 @@ namespace {
 
 // Four supports of one height that the 81-piece set cannot make with five
 // blocks each: the proof remembers more states than 64 kB hold.  Under a
-// cap of 64 kB it remembers what fits, goes on, and proves the same.
-TEST(TogetherTest, StatesPastTheCapAreNotRememberedAndTheProofGoesOn) {
+// cap of 64 kB it forgets them each time the cap is reached, remembers
+// afresh, and proves the same.
+TEST(TogetherTest, StatesPastTheCapAreForgottenAndTheProofGoesOn) {
   const std::vector<std::int64_t> lengths = inch81();
   Solver solver(lengths, 4, 0, 5, 96 << 20, 20000);
   const std::vector<Query> queries(4, Query{10001, 0, 4});
