@@ -67,15 +67,27 @@ TogetherWalk::TogetherWalk(const Solver& solver, const std::vector<std::int64_t>
   if (fine_first)
     longest_first_ = std::make_unique<TogetherWalk>(solver, lengths, inventory_places, wear, memo_bytes, table_bytes,
                                                     false);
-  // The finest lengths first, each fineness longest first (or all longest
-  // first).
+  // The finest lengths first, each fineness by its last digit from 1 up,
+  // each digit longest first (or all longest first).  The blocks of one
+  // last digit together: once a digit's are handed out, a stack's rest
+  // whose last place only they could still make up is seen at once (the
+  // table of what the lengths to come make up), rather than at the end of
+  // the fineness.  Four stacks of 1.0001 were proven impossible with some
+  // 130,000 states walked so, longest first; with the digits together,
+  // 16,000.  From 9 down was no better than longest first.
   order_.resize(distinct_);
-  std::vector<int> fine(distinct_);
+  std::vector<int> fine(distinct_), digit(distinct_, 0);
   for (int i = 0; i < distinct_; ++i) {
     order_[i] = i;
-    fine[i] = fine_first ? fineness(solver_.length(i) * solver_.gcd()) : 0;
+    if (!fine_first) continue;
+    std::int64_t length = solver_.length(i) * solver_.gcd();
+    fine[i] = fineness(length);
+    for (int f = 0; f < fine[i]; ++f) length /= 10;
+    digit[i] = static_cast<int>(length % 10);
   }
-  std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) { return fine[a] < fine[b]; });
+  std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+    return fine[a] != fine[b] ? fine[a] < fine[b] : digit[a] < digit[b];
+  });
   fine_.resize(distinct_ + 1, 99);
   for (int pos = 0; pos < distinct_; ++pos) fine_[pos] = fine[order_[pos]];
 
