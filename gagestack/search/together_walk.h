@@ -18,7 +18,9 @@
 // once, either the finest lengths first or the longest first.  Finest
 // first: the last decimal place of a size can only come from the blocks
 // that have one there, so the few ways of giving those out are settled
-// before the many ways of giving out the long blocks.  Longest first: where
+// before the many ways of giving out the long blocks (and the blocks of
+// one last digit together, so that a place they alone could make up is
+// seen to fail as soon as they are handed out).  Longest first: where
 // the sizes take nearly all the long blocks, giving one to no stack soon
 // leaves too little for them.  At each step every stack must still be able to make up its rest
 // from the lengths to come (a table of the block counts that make up each
