@@ -80,10 +80,9 @@ TogetherWalk::TogetherWalk(const Solver& solver, const std::vector<std::int64_t>
   for (int i = 0; i < distinct_; ++i) {
     order_[i] = i;
     if (!fine_first) continue;
-    std::int64_t length = solver_.length(i) * solver_.gcd();
+    const std::int64_t length = solver_.length(i) * solver_.gcd();
     fine[i] = fineness(length);
-    for (int f = 0; f < fine[i]; ++f) length /= 10;
-    digit[i] = static_cast<int>(length % 10);
+    digit[i] = static_cast<int>(length / pow10(fine[i]) % 10);
   }
   std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
     return fine[a] != fine[b] ? fine[a] < fine[b] : digit[a] < digit[b];
