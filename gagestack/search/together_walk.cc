@@ -52,6 +52,7 @@ TogetherWalk::TogetherWalk(const Solver& solver, const std::vector<std::int64_t>
       solver_(solver),
       ordered_(solver, lengths, inventory_places, wear),
       inventory_places_(inventory_places),
+      fine_first_(fine_first),
       wear_(wear),
       table_bytes_(table_bytes),
       memo_(memo_bytes) {
@@ -108,32 +109,21 @@ TogetherWalk::TogetherWalk(const Solver& solver, const std::vector<std::int64_t>
       if ((solver_.length(order_[pos]) * solver_.gcd()) % p.modulus != 0) fine_lengths.push_back(pos);
     if (fine_lengths.size() > 64) continue;  // the table would be large, the bound weak
     // Many lengths make large tables: the finest places first, within a cap.
-    const std::size_t bytes = static_cast<std::size_t>(distinct_ + 1) *
-                              ((2 * place_width_ + 3) * sizeof(std::int64_t) + fine_lengths.size() * 16 + 32);
+    const std::size_t rows = static_cast<std::size_t>(distinct_) + 1;
+    const std::size_t left_bytes = rows * (fine_lengths.size() * 16 + 32);
+    const std::size_t least_bytes = rows * 2 * (2 * place_width_ + 2) * sizeof(std::int64_t);
+    if (places_bytes + left_bytes + least_bytes > kPlacesBytes) break;
+    for (const bool fine : {true, false})
+      (fine ? p.fine : p.whole).build(distinct_, place_width_, kPlacesBytes / 8, [&](int pos) {
+        const int l = order_[pos];
+        const bool fine_length = (solver_.length(l) * solver_.gcd()) % p.modulus != 0;
+        return std::make_pair(solver_.length(l), fine_length == fine ? held_[l] : 0);
+      });
+    const std::size_t bytes = left_bytes + p.fine.bytes() + p.whole.bytes();
     if (places_bytes + bytes > kPlacesBytes) break;
     places_bytes += bytes;
     p.left.resize(distinct_ + 1);
     p.blocks.assign(distinct_ + 1, 0);
-    const std::size_t w = static_cast<std::size_t>(place_width_) + 1;
-    p.fine_top.assign((distinct_ + 1) * w, -1);
-    p.whole_top.assign((distinct_ + 1) * w, -1);
-    std::vector<std::int64_t> fine_kept, whole_kept;
-    for (int pos = distinct_; pos >= 0; --pos) {
-      // The longest of each kind from pos on, and their sums: of the others
-      // as many as there are (a stack need not take so many).
-      std::int64_t a = 0, b = 0;
-      p.fine_top[pos * w] = p.whole_top[pos * w] = 0;
-      for (std::size_t u = 1; u < w; ++u) {
-        if (u <= fine_kept.size()) p.fine_top[pos * w + u] = (a += fine_kept[u - 1]);
-        if (u <= whole_kept.size()) b += whole_kept[u - 1];
-        p.whole_top[pos * w + u] = b;
-      }
-      if (pos == 0) break;
-      const int l = order_[pos - 1];
-      const bool fine_length = (solver_.length(l) * solver_.gcd()) % p.modulus != 0;
-      keep_extremes(fine_length ? &fine_kept : &whole_kept, solver_.length(l), held_[l],
-                    static_cast<std::size_t>(place_width_), false);
-    }
     for (int pos = distinct_ - 1; pos >= 0; --pos) {
       p.left[pos] = p.left[pos + 1];
       p.blocks[pos] = p.blocks[pos + 1];
@@ -251,7 +241,7 @@ void TogetherWalk::remember(const std::string& key) {
   memo_peak_ = std::max(memo_peak_, memo_.bytes());
 }
 
-bool TogetherWalk::places_hold(int pos, std::int64_t need_sum, int budget) {
+bool TogetherWalk::places_hold(int pos, std::int64_t need_sum, int budget, std::int64_t cap) {
   const std::int64_t g = solver_.gcd();
   for (const Place& place : places_) {
     const std::int64_t m = place.modulus;
@@ -285,10 +275,9 @@ bool TogetherWalk::places_hold(int pos, std::int64_t need_sum, int budget) {
     // (the sum with u of them grows while their next is longer than the
     // others' last, and then falls).
     if (need == 0 || budget > place_width_ || need > budget) continue;
-    const std::size_t row = static_cast<std::size_t>(pos) * (place_width_ + 1);
     const auto hold = [&](int u) {
-      const std::int64_t fine = place.fine_top[row + u];
-      return fine < 0 ? -1 : fine + place.whole_top[row + budget - u];
+      const std::int64_t fine = place.fine.hold(pos, u, cap, true);
+      return fine < 0 ? -1 : fine + place.whole.hold(pos, budget - u, cap);
     };
     const std::int64_t at_need = hold(need);
     if (need < budget && hold(need + 1) > at_need) continue;  // more of them hold more
@@ -331,20 +320,22 @@ bool TogetherWalk::node(int pos) {
   }
   // Every stack must still make up its rest from the lengths to come, the
   // fewest blocks they need must be within the budget, and the longest
-  // blocks to come must hold what they still need at least.
+  // blocks to come that go in some stack must hold what they still need
+  // at least.
   int least = 0, slots = 0;
-  std::int64_t need = 0;
+  std::int64_t need = 0, cap = 0;
   for (int t : active_) {
     const unsigned bits = rest_counts(pos, t);
     if (bits == 0) return false;
     least += __builtin_ctz(bits);
     need += std::max<std::int64_t>(low_[t] - sum_[t], 0);
+    cap = std::max(cap, high_[t] - sum_[t]);
     slots += slots_[t];
   }
   if (least > budget_) return false;
-  if (!places_hold(pos, need, std::min(budget_, slots))) return false;
-  if (need > top_[static_cast<std::size_t>(pos) * top_width_ + std::min({budget_, slots, top_width_ - 1})])
-    return false;
+  const int most = std::min(budget_, slots);
+  if (!places_hold(pos, need, most, cap)) return false;
+  if (need > top_.hold(pos, most, cap)) return false;
   if (depth_ == keys_.size()) keys_.emplace_back();
   std::string& key = keys_[depth_];
   state_key(pos, &key);
@@ -437,18 +428,11 @@ bool TogetherWalk::can_complete(int blocks, __int128 deviation) {
     budget_ -= static_cast<int>(start_blocks_[t].size());
   }
   if (budget_ < 0) return false;
-  // The longest blocks left from each position on.
-  top_width_ = blocks + 1;
-  top_.assign(static_cast<std::size_t>(distinct_ + 1) * top_width_, 0);
-  std::vector<std::int64_t> kept;
-  for (int pos = distinct_ - 1; pos >= 0; --pos) {
-    keep_extremes(&kept, solver_.length(order_[pos]), left_[order_[pos]], static_cast<std::size_t>(blocks), false);
-    std::int64_t sum = 0;
-    for (int s = 1; s < top_width_; ++s) {
-      if (s <= static_cast<int>(kept.size())) sum += kept[s - 1];
-      top_[static_cast<std::size_t>(pos) * top_width_ + s] = sum;
-    }
-  }
+  // The blocks left from each position on, longest first: a budget takes
+  // no more than its own number of one length.
+  top_.build(distinct_, blocks, kTopBytes, [&](int pos) {
+    return std::make_pair(solver_.length(order_[pos]), left_[order_[pos]]);
+  });
   return node(0);
 }
 
@@ -750,6 +734,23 @@ bool TogetherWalk::solve_sharing(const std::vector<Query>& queries, std::vector<
     blocks = done.blocks = found_blocks_;
     deviation = done.deviation = found_deviation_;
   };
+  if (best.empty() && !fine_first_) {
+    // Over the longest lengths first, the budgets from the fewest up until
+    // one can be had, going on where a turn before stopped.  Where the
+    // sizes take nearly all of the long blocks, the bounds rule out most
+    // budgets too few at once, and a group found with room to spare, all
+    // the blocks a group may take, can take far longer to find.  (The
+    // walk over the finest first searches the room to spare first: each
+    // order is the quicker for some groups.)
+    done.blocks_from = std::max({done.blocks_from, least, fewest_known_});
+    for (;;) {
+      if (done.blocks_from > most_in_all) return true;  // no budget can be had
+      if (can_complete(done.blocks_from, tolerances)) break;
+      if (stopped_) return false;
+      ++done.blocks_from;
+    }
+    keep();
+  }
   if (best.empty()) {
     // Most groups are made with the fewest blocks each size takes alone.
     done.blocks_from = std::max(least, fewest_known_);

@@ -56,6 +56,7 @@
 #include <tuple>
 #include <vector>
 
+#include "gagestack/search/longest_blocks.h"
 #include "gagestack/search/ruled_states.h"
 #include "gagestack/search/solver.h"
 #include "gagestack/search/together_ordered.h"
@@ -69,6 +70,8 @@ constexpr std::size_t kTogetherMemoBytes = 32u << 20;
 constexpr std::size_t kTogetherTableBytes = 24u << 20;
 // And the tables of the last decimal places.
 constexpr std::size_t kPlacesBytes = 4u << 20;
+// And the blocks left from each position on, as much of them as it keeps.
+constexpr std::size_t kTopBytes = 1u << 20;
 // The states the walk of a group's parts remembers (its searches are
 // short).
 constexpr std::size_t kPartsMemoBytes = 8u << 20;
@@ -175,6 +178,7 @@ class TogetherWalk {
   // quicker where the sizes take nearly all the long blocks.
   std::unique_ptr<TogetherWalk> longest_first_;
   int inventory_places_;
+  bool fine_first_;  // the order of the lengths: the finest first, else the longest
   std::int64_t wear_;
   std::size_t table_bytes_;
   double seconds_ = 0;
@@ -213,22 +217,20 @@ class TogetherWalk {
     std::int64_t modulus;
     std::vector<std::vector<std::pair<std::int64_t, int>>> left;  // [pos]
     std::vector<int> blocks;                                       // [pos]
-    std::vector<std::int64_t> fine_top, whole_top;  // [pos * (top_width + 1) + u]; -1 when fewer
+    LongestBlocks fine, whole;  // the blocks that are not whole units, and those that are
   };
   std::vector<Place> places_;
   int place_width_ = 0;
   std::vector<std::int64_t> remainders_;  // of the stacks, while one is told
   // Whether the blocks to come hold the blocks these places need, and with
-  // them `need` within `blocks` blocks.
-  bool places_hold(int pos, std::int64_t need, int blocks);
+  // them `need` within `blocks` blocks, none longer than `cap`.
+  bool places_hold(int pos, std::int64_t need, int blocks, std::int64_t cap);
   std::vector<std::uint16_t> reach_;
   std::int64_t range_ = -1;
   std::int64_t most_range_ = 0;
   std::vector<std::int64_t> shortest_, longest_;  // [pos * (most_ + 1) + j]; -1 when fewer
-  // The sum of the s longest blocks left from each position on, s up to
-  // top_width_ - 1.
-  std::vector<std::int64_t> top_;
-  int top_width_ = 0;
+  // The blocks left from each position on, longest first.
+  LongestBlocks top_;
 
   // The search for one group.
   std::vector<Target> targets_;
