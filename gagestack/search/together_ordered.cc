@@ -39,14 +39,16 @@ bool GroupSize::sums(__int128 allowed, std::int64_t* low, std::int64_t* high) co
   return true;
 }
 
-std::int64_t OrderedTogetherWalk::longest_left(int from, int blocks) const {
+std::int64_t OrderedTogetherWalk::longest_left(int from, int blocks, std::int64_t cap, bool exact) const {
   std::int64_t sum = 0;
-  for (int l = from, distinct = solver_.distinct_lengths(); l < distinct && blocks > 0; ++l) {
+  const int distinct = solver_.distinct_lengths();
+  while (from < distinct && solver_.length(from) > cap) ++from;  // in no stack
+  for (int l = from; l < distinct && blocks > 0; ++l) {
     const int take = std::min(left_[l], blocks);
     sum += take * solver_.length(l);
     blocks -= take;
   }
-  return blocks > 0 ? -1 : sum;
+  return blocks > 0 && exact ? -1 : sum;
 }
 
 bool OrderedTogetherWalk::out_of_time() {
@@ -60,14 +62,14 @@ bool OrderedTogetherWalk::room_left(int from, int blocks, std::int64_t low, Goal
   // table cannot tell, as it knows nothing of what is taken, and without
   // this a group of large sizes would try every way of making the first
   // only to find the longest blocks gone.  A stack alone has none after.
-  if (goal == Goal::kAnyStack) return longest_left(from, blocks) >= low;
+  if (goal == Goal::kAnyStack) return longest_left(from, blocks, targets_[order_[position_]].most_sum) >= low;
   const int rest = goal == Goal::kAnyGroup ? rest_blocks_[position_] : blocks_in_all_ - blocks_through_;
-  if (longest_left(rest > 0 ? 0 : from, blocks + rest) < low + rest_least_sum_[position_]) return false;
+  if (longest_left(rest > 0 ? 0 : from, blocks + rest, most_sum_) < low + rest_least_sum_[position_]) return false;
   for (std::size_t p = position_ + 1; p < order_.size(); ++p) {
     const int t = order_[p];
     const int others = rest_fewest_[position_] - targets_[t].fewest;  // the fewest the others take
     const int most = goal == Goal::kAnyGroup ? counts_[t] : std::min(solver_.most_blocks(), rest - others);
-    if (longest_left(0, most) < targets_[t].least_sum) return false;
+    if (longest_left(0, most, targets_[t].most_sum, goal == Goal::kAnyGroup) < targets_[t].least_sum) return false;
   }
   return true;
 }
@@ -246,7 +248,7 @@ bool OrderedTogetherWalk::possible_counts() {
   const int count = static_cast<int>(targets_.size());
   left_ = start_left_;
   for (int t = 0; t < count; ++t)
-    if (longest_left(0, counts_[t]) < targets_[t].least_sum) return false;
+    if (longest_left(0, counts_[t], targets_[t].most_sum) < targets_[t].least_sum) return false;
   if (count == 1) return true;
   set_order(true, 0);
   return make_rest(0, Goal::kAnyGroup);
@@ -260,7 +262,7 @@ bool OrderedTogetherWalk::rest_possible(int target, int blocks, int from) {
   if (least < fewest || most > solver_.most_blocks()) return false;
   for (int c = least; c <= most; ++c) {
     counts_[target] = c;
-    if (longest_left(0, c) < targets_[target].least_sum) continue;
+    if (longest_left(0, c, targets_[target].most_sum) < targets_[target].least_sum) continue;
     if (target < count - 1) {
       if (rest_possible(target + 1, blocks - c, from)) return true;
       continue;
@@ -334,8 +336,7 @@ bool OrderedTogetherWalk::solve(const std::vector<Query>& queries, std::vector<S
   for (int i = 0; i < count; ++i) {
     Target& t = targets_[i];
     static_cast<GroupSize&>(t) = GroupSize::of(queries[i], solver_.gcd(), inventory_places_, wear_);
-    std::int64_t high;
-    if (!t.sums(t.tolerance, &t.least_sum, &high)) return true;
+    if (!t.sums(t.tolerance, &t.least_sum, &t.most_sum)) return true;
     t.kind = first_alike(targets_, i);
   }
   chosen_.assign(count, Stack{});
@@ -352,13 +353,17 @@ bool OrderedTogetherWalk::solve(const std::vector<Query>& queries, std::vector<S
   // of blocks whose longest fall short of it is no group, without trying
   // the ways of sharing it out (of which ten stacks have millions).
   __int128 least_in_all = 0;
-  for (const Target& t : targets_) least_in_all += t.least_sum;
+  most_sum_ = 0;
+  for (const Target& t : targets_) {
+    least_in_all += t.least_sum;
+    most_sum_ = std::max(most_sum_, t.most_sum);
+  }
   found_ = false;
   if (!resume) next_in_all_ = 0;
   for (int in_all = std::max({fewest_after_[0], next_in_all_, fewest_known_});
        in_all <= count * solver_.most_blocks() && !found_ && !stopped_; ++in_all) {
     left_ = start_left_;
-    if (longest_left(0, in_all) < least_in_all) continue;
+    if (longest_left(0, in_all, most_sum_) < least_in_all) continue;
     // The best group in the sizes' order, each count of a stack tried only
     // when some way of sharing this many blocks that begins with the counts
     // chosen can be had at all: told quickly, with the fewest ways first.

@@ -103,13 +103,16 @@ class OrderedTogetherWalk {
 
   struct Target : GroupSize {
     std::int64_t least_sum = 0;  // the least sum of its blocks, in units of the walk
+    std::int64_t most_sum = 0;   // and the most
     int fewest = 0;              // the fewest blocks it takes on its own
     int kind = 0;                // the first target of the same size and tolerance
   };
 
   // The sum of the `blocks` longest blocks not taken from the lengths
-  // `from` on; -1 when there are fewer.
-  std::int64_t longest_left(int from, int blocks) const;
+  // `from` on, none longer than `cap` (a block longer than every stack it
+  // may go in goes in none); when there are fewer, -1 if `exact` (so many
+  // are to be taken), else the sum of those there are (at most so many).
+  std::int64_t longest_left(int from, int blocks, std::int64_t cap, bool exact = true) const;
   // Whether the blocks not taken may still hold `blocks` more blocks of
   // the stack at position_ from the lengths `from` on, summing to at least
   // `low`, and the stacks after it that `goal` makes.
@@ -171,6 +174,7 @@ class OrderedTogetherWalk {
   // least sum of their blocks.
   std::vector<int> rest_blocks_, rest_fewest_;
   std::vector<std::int64_t> rest_least_sum_;
+  std::int64_t most_sum_ = 0;  // the most sum of any target
   int blocks_in_all_ = 0;    // the total of blocks being searched
   int blocks_through_ = 0;   // of them, in the stacks up to position_'s
   // The ways of sharing blocks_in_all_ among the stacks told so far, and
