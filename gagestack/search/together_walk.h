@@ -12,32 +12,35 @@
 // of them): a part that cannot be had rules the group out, and the parts
 // proven bound its fewest blocks.
 //
-// This walk has two parts.  Whether a group can be had within a number
-// of blocks and a sum of deviations is told by a walk over the distinct
-// lengths that hands each length's blocks out among all the stacks at
-// once, either the finest lengths first or the longest first.  Finest
-// first: the last decimal place of a size can only come from the blocks
-// that have one there, so the few ways of giving those out are settled
-// before the many ways of giving out the long blocks (and the blocks of
-// one last digit together, so that a place they alone could make up is
-// seen to fail as soon as they are handed out).  Longest first: where
-// the sizes take nearly all the long blocks, giving one to no stack soon
-// leaves too little for them.  At each step every stack must still be able to make up its rest
-// from the lengths to come (a table of the block counts that make up each
-// sum from each tail of that order), the blocks they need must be no more
-// than the budget, and the longest blocks to come must hold what they all
-// still need.  A state (the length reached, and each stack's sum and
-// blocks so far) once ruled out is remembered, so that an equivalent way
-// of sharing the blocks before it is not tried again.  Equal sizes are
-// given blocks in one order only.
+// This walk has two parts.  Whether a group can be had within a number of
+// blocks and a sum of deviations is told by a walk over the distinct lengths
+// that hands each length's blocks out among all the stacks at once, either
+// the finest lengths first or the longest first.  Finest first: the last
+// decimal place of a size can only come from the blocks that have one there,
+// so the few ways of giving those out are settled before the many ways of
+// giving out the long blocks (and the blocks of one last digit together, so
+// that a place they alone could make up is seen to fail as soon as they are
+// handed out).  Longest first: where the sizes take nearly all the long
+// blocks, giving one to no stack soon leaves too little for them.  At each
+// step every stack must still be able to make up its rest from the lengths to
+// come (a table of the block counts that make up each sum from each tail of
+// that order), the blocks they need must be no more than the budget, and the
+// longest blocks to come must hold what they all still need (none of them
+// longer than the longest rest: a block longer than every stack's rest goes
+// in none).  A state (the length reached, and each stack's sum and blocks so
+// far) once ruled out is remembered, so that an equivalent way of sharing the
+// blocks before it is not tried again.  Equal sizes are given blocks in one
+// order only.
 //
 // The best group is then found with that test: the fewest blocks by the
-// budgets from the fewest up (one with room to spare can take far longer
-// to tell than one that cannot be had), the smallest deviation by
-// tightening from a group found, and the stacks in
-// the order of the sizes, each the first of its own order (the longest-first
-// walk over the blocks left) with which the sizes after it can still be
-// made within what is left.
+// budgets from the fewest up (one with room to spare can take far longer to
+// tell than one that cannot be had; over the finest lengths first, a first
+// group within the most blocks a group may take is looked for once the fewest
+// each size takes alone fail, which tells at once most groups that cannot be
+// made), the smallest deviation by tightening from a group found, and the
+// stacks in the order of the sizes, each the first of its own order (the
+// longest-first walk over the blocks left) with which the sizes after it can
+// still be made within what is left.
 //
 // The search is bounded: by a time limit, and by a cap in bytes on the
 // states it remembers.  When the cap is reached it forgets them and
