@@ -1,8 +1,18 @@
 #include "gagestack/search/longest_blocks.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace gagestack {
+
+void keep_extremes(std::vector<std::int64_t>* kept, std::int64_t length, int copies, std::size_t width,
+                   bool shortest) {
+  const auto before = [shortest](std::int64_t a, std::int64_t b) { return shortest ? a < b : a > b; };
+  auto at = std::upper_bound(kept->begin(), kept->end(), length, before);
+  const std::size_t room = width - std::min(width, static_cast<std::size_t>(at - kept->begin()));
+  kept->insert(at, std::min<std::size_t>(static_cast<std::size_t>(std::max(copies, 0)), room), length);
+  if (kept->size() > width) kept->resize(width);
+}
 
 void LongestBlocks::build(int positions, int width, std::size_t bytes,
                           const std::function<std::pair<std::int64_t, int>(int)>& block) {
@@ -19,11 +29,7 @@ void LongestBlocks::build(int positions, int width, std::size_t bytes,
   for (int pos = positions; pos >= 0; --pos) {
     if (pos < positions) {
       const auto [length, copies] = block(pos);
-      const int counted = std::min(copies, width);
-      if (counted > 0) {
-        const auto at = std::upper_bound(blocks.begin(), blocks.end(), length, std::greater<>());
-        blocks.insert(at, static_cast<std::size_t>(counted), length);
-      }
+      keep_extremes(&blocks, length, std::min(copies, width), SIZE_MAX, false);
     }
     const std::size_t kept = std::min(blocks.size(), limit);
     at_[pos] = lengths_.size();

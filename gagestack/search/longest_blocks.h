@@ -19,6 +19,11 @@
 
 namespace gagestack {
 
+// Keeps `kept` as the `width` longest (or shortest, with `shortest`) of
+// itself and `copies` blocks of `length`, sorted from the first taken.
+void keep_extremes(std::vector<std::int64_t>* kept, std::int64_t length, int copies, std::size_t width,
+                   bool shortest);
+
 class LongestBlocks {
  public:
   // `block(pos)`: the length at each of `positions` positions and how many

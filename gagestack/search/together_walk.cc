@@ -33,17 +33,6 @@ int fineness(std::int64_t length) {
   return f;
 }
 
-// Keeps `kept` as the `width` longest (or shortest, with `shortest`) of
-// itself and `copies` blocks of `length`, sorted from the first taken.
-void keep_extremes(std::vector<std::int64_t>* kept, std::int64_t length, int copies, std::size_t width,
-                   bool shortest) {
-  const auto before = [shortest](std::int64_t a, std::int64_t b) { return shortest ? a < b : a > b; };
-  auto at = std::upper_bound(kept->begin(), kept->end(), length, before);
-  const std::size_t room = width - std::min(width, static_cast<std::size_t>(at - kept->begin()));
-  kept->insert(at, std::min<std::size_t>(static_cast<std::size_t>(copies), room), length);
-  if (kept->size() > width) kept->resize(width);
-}
-
 }  // namespace
 
 TogetherWalk::TogetherWalk(const Solver& solver, const std::vector<std::int64_t>& lengths, int inventory_places,
